@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -35,6 +36,11 @@ public:
 }  // namespace
 
 int run_ratio_benchmarks(int argc, char** argv, const std::vector<RatioTarget>& targets) {
+    // A filtered run measures only some benchmarks; otherwise every target must be measured.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) {
+        filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
@@ -49,8 +55,9 @@ int run_ratio_benchmarks(int argc, char** argv, const std::vector<RatioTarget>& 
         auto baseline = collector.fastest.find(target.baseline);
         if (measured == collector.fastest.end() || baseline == collector.fastest.end() ||
             baseline->second <= 0.0) {
-            std::printf("ratio %s / %s: not measured (filtered out?)\n", target.measured.c_str(),
+            std::printf("ratio %s / %s: not measured\n", target.measured.c_str(),
                         target.baseline.c_str());
+            allMet = allMet && filtered;
             continue;
         }
         const double ratio = measured->second / baseline->second;

@@ -1,0 +1,95 @@
+#include "editor_rules.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "editor_state.h"
+
+namespace {
+
+constexpr int kMinFontSide = 20;
+constexpr int kMaxNewFontSide = 40;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips white space and reads the sign; returns the first digit position.
+const char* read_sign(const char* text, bool* negative) {
+    *negative = false;
+    if (text == nullptr) {
+        return "";
+    }
+    while (is_blank(*text)) {
+        ++text;
+    }
+    if (*text == '+' || *text == '-') {
+        *negative = *text == '-';
+        ++text;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> command_line_path(const char* tail) {
+    if (tail == nullptr || *tail == '\0') {
+        return std::nullopt;
+    }
+    std::string path(tail);
+    if (path.front() == '"') {
+        path.erase(0, 1);
+    }
+    if (!path.empty() && path.back() == '"') {
+        path.pop_back();
+    }
+    return path;
+}
+
+bool path_fits(const std::string& path) { return path.size() <= kMaxPathChars; }
+
+std::string title_text(const char* fileName) {
+    return std::string("qkFont Editor - ") + (fileName != nullptr ? fileName : "");
+}
+
+bool is_untitled(const char* fileName) {
+    return fileName != nullptr && std::strcmp(fileName, kUntitledName) == 0;
+}
+
+std::string transparent_message(int colour) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Transparent color set to %x", static_cast<unsigned>(colour));
+    return text;
+}
+
+int read_size_field(const char* text) {
+    bool negative = false;
+    const char* digit = read_sign(text, &negative);
+    long long value = 0;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    for (; is_digit(*digit); ++digit) {
+        value = value * 10 + (*digit - '0');
+        if (value > limit) {
+            value = limit;  // saturate; the rest of the digits cannot bring it back
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+bool font_size_valid(int width, int height) {
+    return width >= kMinFontSide && width <= kMaxNewFontSide && height >= kMinFontSide &&
+           height <= kMaxNewFontSide;
+}
+
+int colour_component(const char* text) {
+    bool negative = false;
+    const char* digit = read_sign(text, &negative);
+    int remainder = 0;  // the number modulo 256, exact for any length
+    for (; is_digit(*digit); ++digit) {
+        remainder = (remainder * 10 + (*digit - '0')) % 256;
+    }
+    return negative ? (256 - remainder) % 256 : remainder;
+}

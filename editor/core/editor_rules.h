@@ -1,0 +1,35 @@
+// The editor's small text rules (command line, title, file name, messages and
+// number fields), kept apart from the windows so they are tested on their own.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The path named by the command-line tail: one leading and one trailing double
+// quote removed, nothing else parsed. Nothing when the tail is empty.
+std::optional<std::string> command_line_path(const char* tail);
+
+// True when the path fits the editor's file-name buffer (at most 259 characters).
+bool path_fits(const std::string& path);
+
+// "qkFont Editor - " followed by the whole file name.
+std::string title_text(const char* fileName);
+
+// True exactly when the file name is "Untitled.qkf".
+bool is_untitled(const char* fileName);
+
+// "Transparent color set to " and the value in lower-case hexadecimal.
+std::string transparent_message(int colour);
+
+// A number field read as the colour fields are: white space, an optional sign,
+// decimal digits up to the first other character; 0 without digits. A number
+// beyond the 32-bit range gives the nearest 32-bit limit, so a size check
+// refuses it instead of seeing a wrapped value.
+int read_size_field(const char* text);
+
+// True when both sides lie from 20 to 40 inclusive.
+bool font_size_valid(int width, int height);
+
+// One colour component from a text: the number read as above, modulo 256, taken
+// from the number's exact value however many digits it has.
+int colour_component(const char* text);

@@ -1,0 +1,96 @@
+#include "editor_state.h"
+
+#include "editor_rules.h"
+
+Rect EditorState::cellRect(GridCell cell) const {
+    const int left = kGridLeft + kCellSide * cell.x;
+    const int top = kGridTop + kCellSide * cell.y;
+    return Rect{left, top, left + kCellSide, top + kCellSide};
+}
+
+Rect EditorState::gridArea() const {
+    return Rect{0, 0, kCellSide * font.width + kGridLeft, kCellSide * font.height + kGridTop};
+}
+
+WindowSize EditorState::mainWindowSize() const {
+    return WindowSize{kCellSide * font.width + 150, kCellSide * font.height + 100};
+}
+
+namespace {
+
+// Index of the cell whose closed interval [start + 10i, start + 10i + 10] holds p;
+// on a shared border the lower index wins. -1 when p lies outside all `count` cells.
+int hit_axis(int p, int start, int count) {
+    if (count <= 0 || p < start || p > start + kCellSide * count) {
+        return -1;
+    }
+    if (p <= start + kCellSide) {
+        return 0;
+    }
+    return (p - start - 1) / kCellSide;
+}
+
+}  // namespace
+
+std::optional<GridCell> EditorState::hitCell(int px, int py) const {
+    if (font.width == 0 || font.height == 0) {
+        return std::nullopt;
+    }
+    const int x = hit_axis(px, kGridLeft, font.width);
+    const int y = hit_axis(py, kGridTop, font.height);
+    if (x < 0 || y < 0) {
+        return std::nullopt;
+    }
+    return GridCell{x, y};
+}
+
+std::optional<Rect> EditorState::applyTool(int px, int py) {
+    const int colour = tool == Tool::Eraser ? font.transparent : currentColour;
+    const std::optional<GridCell> cell = hitCell(px, py);
+    if (!cell || currentGlyph < 0 || currentGlyph >= kStoredGlyphs ||
+        font.glyphs[currentGlyph] == nullptr) {
+        return std::nullopt;
+    }
+    int& pixel = font.glyphs[currentGlyph][cell->x][cell->y];
+    const int old = pixel;
+    if (old == colour) {
+        return std::nullopt;
+    }
+    if (tool == Tool::Fill) {
+        replaceColour(old, colour);
+        return Rect{0, 0, kCellSide * font.width + 25, kCellSide * font.height + 25};
+    }
+    pixel = colour;
+    const Rect square = cellRect(*cell);
+    return Rect{square.left - 1, square.top - 1, square.left + 11, square.top + 11};
+}
+
+void EditorState::replaceColour(int from, int to) {
+    if (currentGlyph < 0 || currentGlyph >= kStoredGlyphs || font.glyphs[currentGlyph] == nullptr) {
+        return;
+    }
+    int** glyph = font.glyphs[currentGlyph];
+    for (int x = 0; x < font.width; ++x) {
+        for (int y = 0; y < font.height; ++y) {
+            if (glyph[x][y] == from) {
+                glyph[x][y] = to;
+            }
+        }
+    }
+}
+
+int EditorState::packColour(const char* red, const char* green, const char* blue) {
+    return colour_component(red) + colour_component(green) * 256 + colour_component(blue) * 65536;
+}
+
+const char* EditorState::toolLabel(Tool tool) {
+    switch (tool) {
+        case Tool::Eraser:
+            return "[ Eraser ]";
+        case Tool::Fill:
+            return "[ Fill ]";
+        case Tool::Pencil:
+            break;
+    }
+    return "[ Pencil ]";
+}

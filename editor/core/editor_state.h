@@ -1,0 +1,71 @@
+// The editor's one document record and its glyph-editing rules, free of any
+// window system: the window code turns mouse input into these calls and hands
+// the returned rectangles to the window system for repainting.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "qkfont.h"
+
+// Stored values are part of the design: Eraser 0, Pencil 1, Fill 2.
+enum class Tool { Eraser = 0, Pencil = 1, Fill = 2 };
+
+// A pixel of the current glyph: column x, row y.
+struct GridCell {
+    int x;
+    int y;
+    bool operator==(const GridCell& other) const { return x == other.x && y == other.y; }
+};
+
+// Client-area pixels, right and bottom exclusive (the layout of a Windows RECT).
+struct Rect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    bool operator==(const Rect& other) const {
+        return left == other.left && top == other.top && right == other.right &&
+               bottom == other.bottom;
+    }
+};
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// Longest path the editor keeps, without its terminating zero.
+constexpr int kMaxPathChars = 259;
+constexpr char kUntitledName[] = "Untitled.qkf";
+constexpr int kCellSide = 10;
+constexpr int kGridLeft = 10;
+constexpr int kGridTop = 20;
+constexpr int kStartGlyph = 97;
+constexpr int kStartColour = 0x000000FF;  // pure red
+
+struct EditorState {
+    qkFont font;
+    int currentGlyph = kStartGlyph;
+    int currentColour = kStartColour;
+    Tool tool = Tool::Pencil;
+    char fileName[kMaxPathChars + 1] = "Untitled.qkf";
+    bool eraserPressed = false;
+    bool pencilPressed = false;
+    bool fillPressed = false;
+
+    EditorState() { zero(&font); }
+    EditorState(const EditorState&) = delete;
+    EditorState& operator=(const EditorState&) = delete;
+
+    Rect cellRect(GridCell cell) const;
+    Rect gridArea() const;
+    WindowSize mainWindowSize() const;
+    std::optional<GridCell> hitCell(int px, int py) const;
+    // Paints at (px, py) with the current tool; returns the area to repaint, or
+    // nothing when no pixel changed.
+    std::optional<Rect> applyTool(int px, int py);
+    void replaceColour(int from, int to);
+    static int packColour(const char* red, const char* green, const char* blue);
+    static const char* toolLabel(Tool tool);
+};

@@ -1,0 +1,99 @@
+// Writes a font record as a .qkf file: the header, then glyphs 0 to 126 column
+// by column, one glyph per write, through a whole-file replacement.
+#include <memory>
+#include <new>
+
+#include "qkf_format_internal.h"
+#include "qkfont.h"
+#include "replacement_file.h"
+
+namespace {
+
+using qkf_internal::encode_le32;
+
+bool has_pixels(const qkFont* font) {
+    return font->width > 0 && font->height > 0;
+}
+
+// A record whose sizes promise pixels it does not hold cannot be written without
+// inventing data, so it is refused before the old file is touched.
+bool storage_complete(const qkFont* font) {
+    if (!has_pixels(font)) {
+        return true;
+    }
+    for (int c = 0; c < kStoredGlyphs; ++c) {
+        if (font->glyphs[c] == nullptr) {
+            return false;
+        }
+        for (int x = 0; x < font->width; ++x) {
+            if (font->glyphs[c][x] == nullptr) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void encode_glyph(const qkFont* font, int c, unsigned char* bytes) {
+    const std::size_t height = static_cast<std::size_t>(font->height);
+    for (int x = 0; x < font->width; ++x) {
+        qkf_internal::encode_le32_run(font->glyphs[c][x], height, bytes);
+        bytes += height * qkf_internal::kValueBytes;
+    }
+}
+
+// The glyph's values as they go into the file, when memory already holds them
+// that way: a little-endian machine and columns back to back, as the font core
+// allocates them. Null when they have to be encoded first.
+const unsigned char* stored_glyph_bytes(const qkFont* font, int c) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    int** glyph = font->glyphs[c];
+    const std::size_t height = static_cast<std::size_t>(font->height);
+    for (int x = 1; x < font->width; ++x) {
+        if (glyph[x] != glyph[0] + static_cast<std::size_t>(x) * height) {
+            return nullptr;
+        }
+    }
+    return reinterpret_cast<const unsigned char*>(glyph[0]);
+#else
+    (void)font;
+    (void)c;
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+bool write_font(qkFont* font, const char* path) {
+    if (!storage_complete(font)) {
+        return false;
+    }
+    const std::size_t glyph_bytes = has_pixels(font) ? static_cast<std::size_t>(font->width) *
+                                                           static_cast<std::size_t>(font->height) *
+                                                           qkf_internal::kValueBytes
+                                                     : 0;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[glyph_bytes + 1]);
+    if (!buffer) {
+        return false;
+    }
+
+    qkf_internal::ReplacementFile file;
+    if (!file.begin(path)) {
+        return false;
+    }
+    unsigned char header[kQkfHeaderBytes];
+    encode_le32(kQkfMagic, header + qkf_internal::kMagicOffset);
+    encode_le32(font->width, header + qkf_internal::kWidthOffset);
+    encode_le32(font->height, header + qkf_internal::kHeightOffset);
+    encode_le32(font->transparent, header + qkf_internal::kTransparentOffset);
+    bool ok = file.write(header, sizeof header);
+    for (int c = 0; ok && glyph_bytes > 0 && c < kStoredGlyphs; ++c) {
+        const unsigned char* bytes = stored_glyph_bytes(font, c);
+        if (bytes == nullptr) {
+            encode_glyph(font, c, buffer.get());
+            bytes = buffer.get();
+        }
+        ok = file.write(bytes, glyph_bytes);
+    }
+    return ok && file.commit();
+}

@@ -1,0 +1,271 @@
+// Whole-file replacement for the font writer: a failed or interrupted save must
+// never leave the previous font file truncated or half written.
+#include "replacement_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
+namespace qkf_internal {
+
+namespace {
+
+// Largest piece handed to one write call; keeps the count within every
+// platform's argument type.
+constexpr std::size_t kMaxWriteChunk = 1 << 30;
+
+#ifdef _WIN32
+
+int open_temporary(const std::string& target, std::string* temporary) {
+    std::vector<char> name(target.begin(), target.end());
+    const char suffix[] = ".XXXXXX";
+    name.insert(name.end(), suffix, suffix + sizeof suffix);
+    if (_mktemp_s(name.data(), name.size()) != 0) {
+        return -1;
+    }
+    *temporary = name.data();
+    return _open(name.data(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+long write_some(int descriptor, const unsigned char* data, std::size_t size) {
+    return _write(descriptor, data, static_cast<unsigned>(size));
+}
+
+bool flush_to_disk(int descriptor) {
+    return _commit(descriptor) == 0;
+}
+bool close_file(int descriptor) {
+    return _close(descriptor) == 0;
+}
+void remove_file(const std::string& path) {
+    _unlink(path.c_str());
+}
+
+bool replace_target(const std::string& temporary, const std::string& target) {
+    return MoveFileExA(temporary.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+#else
+
+// Symbolic links followed before giving up, as the system itself does.
+constexpr int kMaxLinkHops = 40;
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return std::string();
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The file a path finally names once every symbolic link in its last part is
+// followed; the file need not exist. Renaming onto this keeps the links intact.
+bool resolve_links(const std::string& path, std::string* resolved) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            *resolved = current;
+            return true;
+        }
+        std::vector<char> link(static_cast<std::size_t>(info.st_size) + 1);
+        const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
+            return false;  // unreadable, or the link changed while being read
+        }
+        const std::string destination(link.data(), static_cast<std::size_t>(length));
+        if (destination.empty()) {
+            return false;
+        }
+        current = destination[0] == '/' ? destination : join(folder_of(current), destination);
+    }
+    return false;
+}
+
+mode_t new_file_mode() {
+    // The mask can only be read by setting it; the program is single-threaded.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int open_temporary(const std::string& target, std::string* temporary) {
+    std::string name = target + ".XXXXXX";
+    int descriptor = mkstemp(name.data());
+    if (descriptor < 0 && errno == ENAMETOOLONG) {
+        name = join(folder_of(target), ".qkfXXXXXX");
+        descriptor = mkstemp(name.data());
+    }
+    if (descriptor >= 0) {
+        *temporary = name;
+    }
+    return descriptor;
+}
+
+long write_some(int descriptor, const unsigned char* data, std::size_t size) {
+    ssize_t written;
+    do {
+        written = ::write(descriptor, data, size);
+    } while (written < 0 && errno == EINTR);
+    return static_cast<long>(written);
+}
+
+bool flush_to_disk(int descriptor) {
+    return fsync(descriptor) == 0;
+}
+bool close_file(int descriptor) {
+    return close(descriptor) == 0;
+}
+void remove_file(const std::string& path) {
+    unlink(path.c_str());
+}
+
+bool replace_target(const std::string& temporary, const std::string& target) {
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    // Makes the rename itself durable. Some file systems cannot sync a folder;
+    // the new file is in place all the same, so that is not a failure.
+    const std::string folder = folder_of(target);
+    const int folder_descriptor =
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_descriptor >= 0) {
+        fsync(folder_descriptor);
+        close(folder_descriptor);
+    }
+    return true;
+}
+
+#endif
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() {
+    discard();
+}
+
+#ifdef _WIN32
+
+bool ReplacementFile::begin(const char* path) {
+    discard();
+    target_ = path;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    descriptor_ = open_temporary(target_, &temporary_);
+    failed_ = descriptor_ < 0;
+    return !failed_;
+}
+
+#else
+
+bool ReplacementFile::begin(const char* path) {
+    discard();
+    if (!resolve_links(path, &target_)) {
+        return false;
+    }
+    struct stat old;
+    const bool exists = stat(target_.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        return false;
+    }
+    // A file the user may not write stays as it is, though the folder would
+    // allow replacing it.
+    if (exists && access(target_.c_str(), W_OK) != 0) {
+        return false;
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A device or a pipe has no contents to protect, and replacing its node
+        // with a plain file would break it.
+        descriptor_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        failed_ = descriptor_ < 0;
+        return !failed_;
+    }
+    descriptor_ = open_temporary(target_, &temporary_);
+    if (descriptor_ < 0) {
+        failed_ = true;
+        return false;
+    }
+    // The new file takes the old one's place, so it takes its permissions too;
+    // a new file gets what creating it directly would have given.
+    const mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
+    if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
+        if (fchown(descriptor_, old.st_uid, old.st_gid) != 0) {
+            // Only a privileged user may hand a file to another owner; the
+            // contents matter more than the owner, so saving goes on.
+        }
+    }
+    failed_ = fchmod(descriptor_, mode) != 0;
+    return !failed_;
+}
+
+#endif
+
+bool ReplacementFile::write(const unsigned char* data, std::size_t size) {
+    while (!failed_ && size > 0) {
+        const std::size_t chunk = size < kMaxWriteChunk ? size : kMaxWriteChunk;
+        const long written = write_some(descriptor_, data, chunk);
+        if (written <= 0) {
+            failed_ = true;
+            break;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return !failed_;
+}
+
+bool ReplacementFile::commit() {
+    if (failed_ || descriptor_ < 0) {
+        discard();
+        return false;
+    }
+    bool ok = temporary_.empty() || flush_to_disk(descriptor_);
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    ok = close_file(descriptor) && ok;
+    if (ok && !temporary_.empty()) {
+        ok = replace_target(temporary_, target_);
+    }
+    if (ok) {
+        temporary_.clear();
+    }
+    discard();
+    return ok;
+}
+
+void ReplacementFile::discard() {
+    if (descriptor_ >= 0) {
+        close_file(descriptor_);
+        descriptor_ = -1;
+    }
+    if (!temporary_.empty()) {
+        remove_file(temporary_);
+        temporary_.clear();
+    }
+    failed_ = false;
+}
+
+}  // namespace qkf_internal

@@ -1,0 +1,98 @@
+// The editor's text rules: command line, title, untitled check, messages, size fields.
+#include "editor_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+struct PathCase {
+    const char* tail;
+    const char* path;  // nullptr: no path
+};
+
+TEST(CommandLinePath, DropsOneLeadingAndOneTrailingQuote) {
+    const PathCase cases[] = {
+        {"", nullptr},
+        {"font.qkf", "font.qkf"},
+        {"\"C:\\My Fonts\\a b.qkf\"", "C:\\My Fonts\\a b.qkf"},
+        {"font.qkf\"", "font.qkf"},
+        {"\"font.qkf", "font.qkf"},
+        {"\"a b.qkf\" more", "a b.qkf\" more"},
+        {"\"", ""},
+        {"\"\"x\"\"", "\"x\""},
+        {"  spaced  ", "  spaced  "},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.tail);
+        const std::optional<std::string> path = command_line_path(c.tail);
+        ASSERT_EQ(path.has_value(), c.path != nullptr);
+        if (c.path != nullptr) {
+            EXPECT_EQ(*path, c.path);
+        }
+    }
+}
+
+TEST(CommandLinePath, LongPathsDoNotFitTheFileName) {
+    EXPECT_TRUE(path_fits(std::string(259, 'a')));
+    EXPECT_FALSE(path_fits(std::string(260, 'a')));
+    // A quoted 259-character path is a 261-character tail, and still fits.
+    const std::string quoted = "\"" + std::string(259, 'b') + "\"";
+    EXPECT_TRUE(path_fits(*command_line_path(quoted.c_str())));
+}
+
+TEST(TitleText, AppendsTheWholeFileName) {
+    EXPECT_EQ(title_text("Untitled.qkf"), "qkFont Editor - Untitled.qkf");
+    EXPECT_EQ(title_text("/home/me/100% fonts/a.qkf"), "qkFont Editor - /home/me/100% fonts/a.qkf");
+}
+
+TEST(IsUntitled, MatchesTheExactNameOnly) {
+    EXPECT_TRUE(is_untitled("Untitled.qkf"));
+    EXPECT_FALSE(is_untitled("untitled.qkf"));
+    EXPECT_FALSE(is_untitled("/tmp/Untitled.qkf"));
+    EXPECT_FALSE(is_untitled("Untitled.qkf "));
+    EXPECT_FALSE(is_untitled(""));
+}
+
+TEST(TransparentMessage, UsesLowerCaseHexWithoutPadding) {
+    EXPECT_EQ(transparent_message(0), "Transparent color set to 0");
+    EXPECT_EQ(transparent_message(0xFF), "Transparent color set to ff");
+    EXPECT_EQ(transparent_message(0x00ABCDEF), "Transparent color set to abcdef");
+}
+
+struct SizeCase {
+    const char* text;
+    int value;
+};
+
+TEST(ReadSizeField, ReadsLikeTheColourFieldsAndSaturates) {
+    const SizeCase cases[] = {
+        {"20", 20},
+        {"  +40", 40},
+        {"-3", -3},
+        {"25px", 25},
+        {"", 0},
+        {"x20", 0},
+        {"2147483647", INT_MAX},
+        {"4294967316", INT_MAX},  // 2^32 + 20 must not wrap to a valid 20
+        {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(read_size_field(c.text), c.value);
+    }
+}
+
+TEST(FontSizeValid, AcceptsTwentyToFortyOnBothSides) {
+    EXPECT_TRUE(font_size_valid(20, 20));
+    EXPECT_TRUE(font_size_valid(40, 40));
+    EXPECT_FALSE(font_size_valid(19, 30));
+    EXPECT_FALSE(font_size_valid(30, 41));
+    EXPECT_FALSE(font_size_valid(0, 0));
+    EXPECT_FALSE(font_size_valid(read_size_field("4294967316"), 20));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Glyph-grid geometry, hit testing and the three tools on real font records.
+#include "editor_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { init_font(&state.font, 20, 25, 0); }
+    void TearDown() override { free_font(&state.font); }
+
+    int pixel(int x, int y, int glyph = kStartGlyph) const {
+        return state.font.glyphs[glyph][x][y];
+    }
+
+    EditorState state;
+};
+
+TEST_F(EditorStateTest, StartsWithTheDocumentedValues) {
+    EXPECT_EQ(state.currentGlyph, 97);
+    EXPECT_EQ(state.currentColour, 0x000000FF);
+    EXPECT_EQ(state.tool, Tool::Pencil);
+    EXPECT_STREQ(state.fileName, "Untitled.qkf");
+    EXPECT_FALSE(state.eraserPressed || state.pencilPressed || state.fillPressed);
+    EXPECT_EQ(static_cast<int>(Tool::Eraser), 0);
+    EXPECT_EQ(static_cast<int>(Tool::Pencil), 1);
+    EXPECT_EQ(static_cast<int>(Tool::Fill), 2);
+}
+
+TEST_F(EditorStateTest, GeometryFollowsTheFontSize) {
+    EXPECT_EQ(state.cellRect({0, 0}), (Rect{10, 20, 20, 30}));
+    EXPECT_EQ(state.cellRect({19, 24}), (Rect{200, 260, 210, 270}));
+    EXPECT_EQ(state.gridArea(), (Rect{0, 0, 210, 270}));
+    EXPECT_EQ(state.mainWindowSize().width, 350);
+    EXPECT_EQ(state.mainWindowSize().height, 350);
+
+    init_font(&state.font, 30, 40, 0);
+    EXPECT_EQ(state.mainWindowSize().width, 450);
+    EXPECT_EQ(state.mainWindowSize().height, 500);
+}
+
+struct HitCase {
+    int px, py;
+    bool hit;
+    int x, y;
+};
+
+TEST_F(EditorStateTest, HitTestSharesBordersWithTheLeftAndUpperCell) {
+    const HitCase cases[] = {
+        {10, 20, true, 0, 0},    {20, 30, true, 0, 0},    {21, 31, true, 1, 1},
+        {30, 40, true, 1, 1},    {31, 20, true, 2, 0},    {210, 270, true, 19, 24},
+        {200, 260, true, 18, 23}, {9, 20, false, 0, 0},   {10, 19, false, 0, 0},
+        {211, 100, false, 0, 0}, {100, 271, false, 0, 0}, {65535, 65535, false, 0, 0},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.px << ", " << c.py << ")");
+        const std::optional<GridCell> cell = state.hitCell(c.px, c.py);
+        ASSERT_EQ(cell.has_value(), c.hit);
+        if (c.hit) {
+            EXPECT_EQ(*cell, (GridCell{c.x, c.y}));
+        }
+    }
+}
+
+TEST_F(EditorStateTest, PencilPaintsOneCellAndAsksForItsWidenedSquare) {
+    const std::optional<Rect> repaint = state.applyTool(15, 25);
+    ASSERT_TRUE(repaint.has_value());
+    EXPECT_EQ(*repaint, (Rect{9, 19, 21, 31}));
+    EXPECT_EQ(pixel(0, 0), 0xFF);
+    EXPECT_EQ(pixel(1, 0), 0);
+    EXPECT_EQ(state.font.glyphs[96][0][0], 0) << "another glyph changed";
+}
+
+TEST_F(EditorStateTest, NoOpsReturnNothing) {
+    ASSERT_TRUE(state.applyTool(15, 25).has_value());
+    EXPECT_FALSE(state.applyTool(15, 25).has_value()) << "pencil on its own colour";
+    EXPECT_FALSE(state.applyTool(5, 5).has_value()) << "outside the grid";
+
+    state.tool = Tool::Eraser;
+    EXPECT_FALSE(state.applyTool(35, 45).has_value()) << "eraser on a transparent cell";
+
+    state.tool = Tool::Fill;
+    state.currentColour = 0;
+    EXPECT_FALSE(state.applyTool(35, 45).has_value()) << "fill on the colour it would paint";
+}
+
+TEST_F(EditorStateTest, EraserWritesTheTransparentValueOfTheMomentOfTheClick) {
+    state.applyTool(15, 25);
+    state.font.transparent = 0x00123456;
+    state.tool = Tool::Eraser;
+    ASSERT_TRUE(state.applyTool(15, 25).has_value());
+    EXPECT_EQ(pixel(0, 0), 0x00123456);
+
+    state.font.transparent = 0x00ABCDEF;
+    EXPECT_EQ(pixel(0, 0), 0x00123456) << "a later transparent change rewrote an erased pixel";
+}
+
+TEST_F(EditorStateTest, FillReplacesTheColourInSeparateAreasOfTheGlyphOnly) {
+    // Two separate islands of colour 7 in the glyph and one in another glyph.
+    state.font.glyphs[97][0][0] = 7;
+    state.font.glyphs[97][19][24] = 7;
+    state.font.glyphs[98][5][5] = 7;
+    state.currentColour = 0x00FF00;
+    state.tool = Tool::Fill;
+
+    const std::optional<Rect> repaint = state.applyTool(15, 25);
+    ASSERT_TRUE(repaint.has_value());
+    EXPECT_EQ(*repaint, (Rect{0, 0, 225, 275}));
+    EXPECT_EQ(pixel(0, 0), 0x00FF00);
+    EXPECT_EQ(pixel(19, 24), 0x00FF00);
+    EXPECT_EQ(pixel(1, 0), 0) << "a pixel of another colour changed";
+    EXPECT_EQ(state.font.glyphs[98][5][5], 7) << "fill reached another glyph";
+}
+
+TEST(EditorStateEmptyFont, HasNoCells) {
+    EditorState state;
+    EXPECT_EQ(state.gridArea(), (Rect{0, 0, 10, 20}));
+    EXPECT_EQ(state.mainWindowSize().width, 150);
+    EXPECT_EQ(state.mainWindowSize().height, 100);
+    EXPECT_FALSE(state.hitCell(10, 20).has_value());
+    EXPECT_FALSE(state.applyTool(10, 20).has_value());
+}
+
+TEST(ToolLabel, NamesEachTool) {
+    EXPECT_STREQ(EditorState::toolLabel(Tool::Eraser), "[ Eraser ]");
+    EXPECT_STREQ(EditorState::toolLabel(Tool::Pencil), "[ Pencil ]");
+    EXPECT_STREQ(EditorState::toolLabel(Tool::Fill), "[ Fill ]");
+}
+
+struct PackCase {
+    const char* red;
+    const char* green;
+    const char* blue;
+    int expected;
+};
+
+TEST(PackColour, ReadsEachTextAsADecimalModulo256) {
+    const PackCase cases[] = {
+        {"255", "0", "0", 0x0000FF},
+        {"0", "128", "255", 0xFF8000},
+        {"256", "-1", "300", 0x2CFF00},
+        {"12abc", "", "  7", 0x07000C},
+        {"+7", "0x1F", "-0", 0x000007},
+        {"511", "\t 1", "99999999999999999999", 0xFF01FF},
+        {"abc", "-", "+", 0},
+    };
+    for (const PackCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.red << " / " << c.green << " / " << c.blue);
+        EXPECT_EQ(EditorState::packColour(c.red, c.green, c.blue), c.expected);
+    }
+}
+
+}  // namespace

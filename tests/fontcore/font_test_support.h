@@ -1,0 +1,63 @@
+// Shared helpers of the font-core tests: a scratch folder per test, raw file
+// bytes, hand-built .qkf images and checks of the record's two states.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qkfont.h"
+
+using Bytes = std::vector<unsigned char>;
+
+// A record that is empty on creation and released on destruction.
+struct OwnedFont {
+    OwnedFont() { zero(&font); }
+    ~OwnedFont() { free_font(&font); }
+    OwnedFont(const OwnedFont&) = delete;
+    OwnedFont& operator=(const OwnedFont&) = delete;
+    qkFont font;
+};
+
+// Gives every test a fresh folder of its own, removed afterwards.
+class ScratchFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string path_of(const std::string& name) const { return (folder_ / name).string(); }
+    // Names in the folder, to catch leftover temporary files.
+    std::vector<std::string> folder_entries() const;
+
+    std::filesystem::path folder_;
+};
+
+Bytes read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const Bytes& bytes);
+
+void append_le32(Bytes* bytes, std::int64_t value);
+std::int32_t le32_at(const Bytes& bytes, std::size_t offset);
+// The 16-byte header of a .qkf file.
+Bytes qkf_header(std::int64_t magic, std::int64_t width, std::int64_t height,
+                 std::int64_t transparent);
+
+// A value for every pixel that differs between glyphs, columns and rows and
+// uses all 32 bits, negative values included.
+int pattern_value(int c, int x, int y);
+// A file holding `glyphs` glyphs of pattern values after the header.
+Bytes pattern_file(int width, int height, int transparent, int glyphs);
+// Fills an allocated font with pattern values.
+void fill_pattern(qkFont* font);
+
+void expect_empty(const qkFont& font);
+// Checks the allocated state: 128 slots, each with all its columns.
+void expect_allocated(const qkFont& font, int width, int height);
+void expect_blank(const qkFont& font);
+// Checks every value of slots [first, last] against pattern_value.
+void expect_pattern(const qkFont& font, int first, int last);
+void expect_slot_filled(const qkFont& font, int c, int value);
+// Checks glyph c: its first `values_from_file` values (in file order) are
+// pattern values, the others `rest`.
+void expect_glyph_prefix(const qkFont& font, int c, int values_from_file, int rest);

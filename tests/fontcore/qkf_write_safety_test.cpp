@@ -1,0 +1,239 @@
+// Saving must never cost the user the previous file: every failure leaves the
+// old file as it was, success keeps its permissions and links, and no
+// temporary file is left behind either way.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "font_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QkfWriteSafetyTest : public ScratchFolderTest {
+  protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        init_font(&font_.font, 20, 25, 0);
+        fill_pattern(&font_.font);
+        old_contents_ = pattern_file(2, 1, 5, 127);
+    }
+
+    // Places a previous font file that a failed save must leave alone.
+    std::string place_old_file(const std::string& name) {
+        const std::string path = path_of(name);
+        write_bytes(path, old_contents_);
+        return path;
+    }
+
+    void expect_written(const std::string& path) {
+        OwnedFont read;
+        read_font(&read.font, path.c_str());
+        expect_allocated(read.font, 20, 25);
+        expect_pattern(read.font, 0, 126);
+    }
+
+    OwnedFont font_;
+    Bytes old_contents_;
+};
+
+TEST_F(QkfWriteSafetyTest, NewFileIsCompleteWithUsualPermissionsAndNoLeftovers) {
+    const mode_t previous_mask = umask(027);
+    const std::string path = path_of("new.qkf");
+    const bool written = write_font(&font_.font, path.c_str());
+    umask(previous_mask);
+    ASSERT_TRUE(written);
+    expect_written(path);
+    EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"new.qkf"});
+}
+
+TEST_F(QkfWriteSafetyTest, OverwriteKeepsThePermissionsOfTheOldFile) {
+    for (const mode_t mode : {0600, 0604, 0755}) {
+        const std::string path = place_old_file("old.qkf");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(write_font(&font_.font, path.c_str())) << std::oct << mode;
+        expect_written(path);
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"old.qkf"});
+}
+
+TEST_F(QkfWriteSafetyTest, OverwriteKeepsTheOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another owner";
+    }
+    const std::string path = place_old_file("owned.qkf");
+    ASSERT_EQ(chown(path.c_str(), 12345, 23456), 0);
+    ASSERT_TRUE(write_font(&font_.font, path.c_str()));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_gid, 23456u);
+}
+
+TEST_F(QkfWriteSafetyTest, NameWithoutFolderIsWrittenInTheWorkingFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    place_old_file("here.qkf");
+    const bool written = write_font(&font_.font, "here.qkf");
+    fs::current_path(previous);
+    ASSERT_TRUE(written);
+    expect_written(path_of("here.qkf"));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"here.qkf"});
+}
+
+TEST_F(QkfWriteSafetyTest, LongestNameStillGetsATemporaryFile) {
+    // No room is left in the name for a temporary suffix.
+    const std::string name = std::string(251, 'n') + ".qkf";
+    ASSERT_TRUE(write_font(&font_.font, path_of(name).c_str()));
+    expect_written(path_of(name));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{name});
+}
+
+TEST_F(QkfWriteSafetyTest, SymlinkStaysALinkAndItsTargetIsReplaced) {
+    fs::create_directory(folder_ / "fonts");
+    const std::string target = place_old_file("fonts/real.qkf");
+    fs::create_symlink("fonts/real.qkf", folder_ / "relative.qkf");
+    fs::create_symlink(target, folder_ / "absolute.qkf");
+    fs::create_symlink("relative.qkf", folder_ / "chained.qkf");
+
+    for (const char* link : {"relative.qkf", "absolute.qkf", "chained.qkf"}) {
+        write_bytes(target, old_contents_);
+        ASSERT_TRUE(write_font(&font_.font, path_of(link).c_str())) << link;
+        EXPECT_TRUE(fs::is_symlink(folder_ / link)) << link;
+        expect_written(target);
+    }
+    EXPECT_EQ(fs::read_symlink(folder_ / "relative.qkf"), fs::path("fonts/real.qkf"));
+    EXPECT_EQ(folder_entries(),
+              (std::vector<std::string>{"absolute.qkf", "chained.qkf", "fonts", "relative.qkf"}));
+    EXPECT_EQ(fs::directory_iterator(folder_ / "fonts")->path().filename(), "real.qkf");
+}
+
+TEST_F(QkfWriteSafetyTest, DanglingSymlinkGetsItsTargetCreated) {
+    fs::create_symlink("later.qkf", folder_ / "link.qkf");
+    ASSERT_TRUE(write_font(&font_.font, path_of("link.qkf").c_str()));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.qkf"));
+    expect_written(path_of("later.qkf"));
+}
+
+// A write that cannot succeed must return false and change nothing.
+TEST_F(QkfWriteSafetyTest, TargetThatIsAFolderIsLeftAlone) {
+    fs::create_directory(folder_ / "folder.qkf");
+    place_old_file("folder.qkf/inside.qkf");
+    EXPECT_FALSE(write_font(&font_.font, path_of("folder.qkf").c_str()));
+    EXPECT_TRUE(fs::is_directory(folder_ / "folder.qkf"));
+    EXPECT_EQ(read_bytes(path_of("folder.qkf/inside.qkf")), old_contents_);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"folder.qkf"});
+}
+
+TEST_F(QkfWriteSafetyTest, ParentThatIsAFileFails) {
+    place_old_file("plain");
+    EXPECT_FALSE(write_font(&font_.font, path_of("plain/font.qkf").c_str()));
+    EXPECT_EQ(read_bytes(path_of("plain")), old_contents_);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"plain"});
+}
+
+TEST_F(QkfWriteSafetyTest, MissingFolderFails) {
+    EXPECT_FALSE(write_font(&font_.font, path_of("absent/font.qkf").c_str()));
+    EXPECT_TRUE(folder_entries().empty());
+}
+
+TEST_F(QkfWriteSafetyTest, ReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root; the other failure tests cover this";
+    }
+    const std::string path = place_old_file("old.qkf");
+    ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+    EXPECT_FALSE(write_font(&font_.font, path.c_str()));
+    ASSERT_EQ(chmod(folder_.c_str(), 0700), 0);
+    EXPECT_EQ(read_bytes(path), old_contents_);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"old.qkf"});
+}
+
+TEST_F(QkfWriteSafetyTest, ReadOnlyFileIsNotReplaced) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root";
+    }
+    const std::string path = place_old_file("locked.qkf");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(write_font(&font_.font, path.c_str()));
+    EXPECT_EQ(read_bytes(path), old_contents_);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"locked.qkf"});
+}
+
+TEST_F(QkfWriteSafetyTest, DeviceThatFailsEveryWriteReportsFailure) {
+    struct stat device;
+    if (stat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode)) {
+        GTEST_SKIP() << "/dev/full is not available here";
+    }
+    fs::create_symlink("/dev/full", folder_ / "full.qkf");
+    EXPECT_FALSE(write_font(&font_.font, path_of("full.qkf").c_str()));
+    EXPECT_FALSE(write_font(&font_.font, "/dev/full"));
+    // The device node must still be a device, and the link still a link.
+    struct stat after;
+    ASSERT_EQ(stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, device.st_rdev);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "full.qkf"));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"full.qkf"});
+}
+
+// Lets writes beyond `bytes` fail with EFBIG for as long as it lives, the way a
+// full disk fails a save part way through.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+  private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = nullptr;
+    bool active_ = false;
+};
+
+TEST_F(QkfWriteSafetyTest, WriteFailingPartWayKeepsTheOldFile) {
+    const std::string path = place_old_file("old.qkf");
+    bool written = true;
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.active());
+        written = write_font(&font_.font, path.c_str());
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read_bytes(path), old_contents_);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"old.qkf"});
+    // Once the limit is gone the same save succeeds.
+    EXPECT_TRUE(write_font(&font_.font, path.c_str()));
+    expect_written(path);
+}
+
+TEST_F(QkfWriteSafetyTest, RecordWithMissingStorageIsRefused) {
+    const std::string path = place_old_file("old.qkf");
+    qkFont broken;
+    zero(&broken);
+    broken.width = 2;
+    broken.height = 2;
+    EXPECT_FALSE(write_font(&broken, path.c_str()));
+    EXPECT_EQ(read_bytes(path), old_contents_);
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"old.qkf"});
+}
+
+}  // namespace

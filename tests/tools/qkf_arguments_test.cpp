@@ -1,0 +1,89 @@
+// Every wrong way to call qkf stops with exit code 2 and exactly one line saying
+// what is wrong; help goes to stdout with exit code 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_qkf.h"
+
+namespace {
+
+using tooltest::Outcome;
+
+class QkfArguments : public tooltest::ScratchFolder {};
+
+TEST_F(QkfArguments, BadArgumentsAreUsageErrorsWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string help = " (try 'qkf --help')";
+    const std::string sizeRange = "needs a whole number from 0 to 250, not ";
+    const std::string colourForm = "needs RRGGBB hex or R,G,B from 0 to 255, not ";
+    const std::string out = path("out.qkf");
+    const Case cases[] = {
+        {{}, "missing command" + help},
+        {{"frobnicate"}, "unknown command 'frobnicate'" + help},
+        {{"--bogus"}, "unknown option '--bogus'" + help},
+        {{"info"}, "info needs a .qkf file" + help},
+        {{"info", "a.qkf", "b.qkf"}, "unexpected argument 'b.qkf'" + help},
+        {{"info", "--all", "a.qkf"}, "unknown option '--all'" + help},
+        {{"info", ""}, "the file name is empty"},
+        {{"convert"}, "convert needs a font family or font file" + help},
+        {{"convert", "Liberation Sans"}, "convert needs an output file (-o FILE)" + help},
+        {{"convert", "Liberation Sans", "-o"}, "option '-o' needs a value"},
+        {{"convert", "Liberation Sans", "-o", ""}, "option '-o' needs a file name"},
+        {{"convert", "F", "G", "-o", out}, "unexpected argument 'G'" + help},
+        {{"convert", "F", "-o", out, "-x"}, "unknown option '-x'" + help},
+        {{"convert", "F", "-o", out, "--width", "251"}, "option '--width' " + sizeRange + "'251'"},
+        {{"convert", "F", "-o", out, "--width=-1"}, "option '--width' " + sizeRange + "'-1'"},
+        {{"convert", "F", "-o", out, "--width="}, "option '--width' " + sizeRange + "''"},
+        {{"convert", "F", "-o", out, "-W", "99999999999"},
+         "option '-W' " + sizeRange + "'99999999999'"},
+        {{"convert", "F", "-o", out, "-H", "abc"}, "option '-H' " + sizeRange + "'abc'"},
+        {{"convert", "F", "-o", out, "--height", " 25"},
+         "option '--height' " + sizeRange + "' 25'"},
+        {{"convert", "F", "-o", out, "--size", "0"},
+         "option '--size' needs a whole number from 1 to 1000, not '0'"},
+        {{"convert", "F", "-o", out, "-s", "1001"},
+         "option '-s' needs a whole number from 1 to 1000, not '1001'"},
+        {{"convert", "F", "-o", out, "--colour", "GGGGGG"},
+         "option '--colour' " + colourForm + "'GGGGGG'"},
+        {{"convert", "F", "-o", out, "--colour", "FFFFF"},
+         "option '--colour' " + colourForm + "'FFFFF'"},
+        {{"convert", "F", "-o", out, "-c", "1,2"}, "option '-c' " + colourForm + "'1,2'"},
+        {{"convert", "F", "-o", out, "--color", "256,0,0"},
+         "option '--color' " + colourForm + "'256,0,0'"},
+        {{"convert", "F", "-o", out, "--colour", "1,2,3,4"},
+         "option '--colour' " + colourForm + "'1,2,3,4'"},
+        {{"convert", "F", "-o", out, "--bold=yes"}, "option '--bold' takes no value"},
+        {{"convert", "F", "-o", out, "--size"}, "option '--size' needs a value"},
+        {{"convert", "F\nG", "H\n", "-o", out}, "unexpected argument 'H?'" + help},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.args);
+        std::string shown;
+        for (const std::string& arg : c.args)
+            shown += "[" + arg + "]";
+        EXPECT_EQ(outcome.exitCode, 2) << shown;
+        EXPECT_EQ(outcome.err, "qkf: " + c.message + "\n") << shown;
+        EXPECT_EQ(outcome.out, "") << shown;
+    }
+    EXPECT_EQ(run({"convert", "F", "-o", out, "--size", "0"}).exitCode, 2);
+    std::ifstream written(out);
+    EXPECT_FALSE(written.good()) << "a usage error must not write the output";
+}
+
+TEST_F(QkfArguments, HelpIsPrintedForEveryCommand) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"help"}, {"info", "--help"}, {"convert", "-h"}}) {
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.exitCode, 0) << args[0];
+        EXPECT_EQ(outcome.out.rfind("Usage: qkf info FILE\n", 0), 0u) << outcome.out;
+        EXPECT_NE(outcome.out.find("--antialias"), std::string::npos);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// `qkf convert` end to end: the file it writes, glyph facts that a wrong renderer
+// would break, agreement with the engine's own drawing, and its failures.
+#include <font_engine.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run_qkf.h"
+
+namespace {
+
+using tooltest::Outcome;
+
+constexpr long long kFileSize20x25 = 254016;
+
+// A .qkf read straight from its bytes, independent of the font core's reader.
+struct QkfFile {
+    explicit QkfFile(const std::string& path) : bytes(tooltest::read_bytes(path)) {}
+    std::int32_t word(std::size_t offset) const {
+        if (offset + 4 > bytes.size())
+            return INT32_MIN;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[offset]) |
+                                         static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
+                                         static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
+                                         static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+    }
+    int width() const { return word(4); }
+    int height() const { return word(8); }
+    std::uint32_t pixel(int code, int x, int y) const {
+        const std::size_t index = static_cast<std::size_t>(code) * width() * height() +
+                                  static_cast<std::size_t>(x) * height() + y;
+        return static_cast<std::uint32_t>(word(16 + 4 * index));
+    }
+    std::vector<unsigned char> bytes;
+};
+
+struct Ink {
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;  // inclusive
+    int count = 0;
+};
+
+Ink ink_of(const QkfFile& file, int code) {
+    Ink ink;
+    for (int x = 0; x < file.width(); ++x) {
+        for (int y = 0; y < file.height(); ++y) {
+            if (file.pixel(code, x, y) == 0)
+                continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ++ink.count;
+        }
+    }
+    return ink;
+}
+
+class QkfConvert : public tooltest::ScratchFolder {};
+
+TEST_F(QkfConvert, LiberationSansMakesARightLooking20x25Font) {
+    const std::string out = path("sans.qkf");
+    const Outcome outcome = run({"convert", "Liberation Sans", "-o", out, "--colour", "3366CC"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("face: Liberation Sans\n", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.err, "");
+
+    const QkfFile file(out);
+    ASSERT_EQ(static_cast<long long>(file.bytes.size()), kFileSize20x25);
+    EXPECT_EQ(file.word(0), -100);
+    EXPECT_EQ(file.width(), 20);
+    EXPECT_EQ(file.height(), 25);
+    EXPECT_EQ(file.word(12), 0) << "transparent";
+
+    const std::uint32_t colour = 0x00CC6633;  // RRGGBB 3366CC with red in the low byte
+    EXPECT_EQ(ink_of(file, 0).count, 0) << "code 0 stays black";
+    EXPECT_EQ(ink_of(file, ' ').count, 0) << "a space draws nothing";
+    for (int code = 1; code < 127; ++code) {
+        for (int x = 0; x < 20; ++x) {
+            for (int y = 0; y < 25; ++y) {
+                const std::uint32_t value = file.pixel(code, x, y);
+                ASSERT_TRUE(value == 0 || value == colour) << code << " at " << x << "," << y;
+            }
+        }
+    }
+    const Ink capitalI = ink_of(file, 'I');
+    EXPECT_LE(capitalI.right - capitalI.left, 2) << "'I' is a narrow vertical stroke";
+    EXPECT_GE(capitalI.bottom - capitalI.top, 12);
+    EXPECT_EQ(capitalI.count,
+              (capitalI.right - capitalI.left + 1) * (capitalI.bottom - capitalI.top + 1));
+    const Ink a = ink_of(file, 'a');
+    const Ink g = ink_of(file, 'g');
+    EXPECT_GT(g.bottom, a.bottom) << "'g' descends below the baseline";
+    EXPECT_LT(g.bottom, 25) << "descender fits the glyph";
+    EXPECT_GE(ink_of(file, 'T').top, 1) << "capitals are not cut at the top";
+    for (int code = '!'; code < 127; ++code)
+        EXPECT_GT(ink_of(file, code).count, 0) << code;
+}
+
+TEST_F(QkfConvert, AntialiasingGivesIntermediateColours) {
+    const std::string out = path("smooth.qkf");
+    const Outcome outcome = run({"convert", "DejaVu Sans", "--antialias", "-o", out});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const QkfFile file(out);
+    int intermediate = 0;
+    for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 25; ++y) {
+            const std::uint32_t value = file.pixel('O', x, y);
+            if (value != 0 && value != 0x00FFFFFF) {
+                ++intermediate;
+                EXPECT_EQ(value & 0xFFu, (value >> 8) & 0xFFu) << "grey on a white colour";
+            }
+        }
+    }
+    EXPECT_GT(intermediate, 5);
+}
+
+TEST_F(QkfConvert, GlyphsEqualTheEnginesOwnDrawing) {
+    // What the editor does through draw_text must be what qkf writes, for any style.
+    const std::string out = path("styled.qkf");
+    const Outcome outcome =
+        run({"convert", "DejaVu Sans", "-o", out, "-W", "24", "-H", "30", "--size", "26", "--bold",
+             "--italic", "--antialias", "-c", "200,100,50"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const QkfFile file(out);
+    ASSERT_EQ(file.width(), 24);
+    ASSERT_EQ(file.height(), 30);
+
+    fontengine::FontSpec spec;
+    spec.face = "DejaVu Sans";
+    spec.height = -26;
+    spec.weight = 700;
+    spec.italic = true;
+    spec.antialias = true;
+    std::string error;
+    auto font = fontengine::Font::open(spec, &error);
+    ASSERT_NE(font, nullptr) << error;
+    std::vector<std::uint32_t> pixels(200 * 200);
+    fontengine::Canvas canvas;
+    canvas.pixels = pixels.data();
+    canvas.width = canvas.height = canvas.stride = canvas.clipRight = canvas.clipBottom = 200;
+    for (int code = 1; code < 127; ++code) {
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        fontengine::draw_text(canvas, 0, 0, std::string(1, static_cast<char>(code)), *font,
+                              0x003264C8, 0, true);
+        for (int x = 0; x < 24; ++x) {
+            for (int y = 0; y < 30; ++y) {
+                ASSERT_EQ(file.pixel(code, x, y), pixels[static_cast<std::size_t>(y) * 200 + x])
+                    << "code " << code << " at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(file.pixel(127, 0, 0), static_cast<std::uint32_t>(INT32_MIN))
+        << "slot 127 not written";
+}
+
+TEST_F(QkfConvert, SizesFromZeroUpAreWritten) {
+    const std::string empty = path("empty.qkf");
+    ASSERT_EQ(run({"convert", "Liberation Sans", "-W", "0", "-H", "0", "-o", empty}).exitCode, 0);
+    EXPECT_EQ(QkfFile(empty).bytes.size(), 16u);
+    const std::string tall = path("tall.qkf");
+    ASSERT_EQ(
+        run({"convert", "Liberation Sans", "--width=60", "--height=220", "-o", tall}).exitCode, 0);
+    const QkfFile file(tall);
+    EXPECT_EQ(file.bytes.size(), 16u + 508u * 60 * 220);
+    // The default em is four fifths of the height: 176 pixels, so 'I' is tall.
+    EXPECT_GT(ink_of(file, 'I').bottom - ink_of(file, 'I').top, 100);
+}
+
+TEST_F(QkfConvert, AMissingFamilyFallsBackVisibly) {
+    const Outcome outcome = run({"convert", "Qkf Nonexistent Family", "-o", path("f.qkf")});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    ASSERT_EQ(outcome.out.rfind("face: ", 0), 0u);
+    const std::string face = outcome.out.substr(6, outcome.out.find('\n') - 6);
+    EXPECT_FALSE(face.empty());
+    EXPECT_EQ(outcome.err,
+              "qkf: note: 'Qkf Nonexistent Family' is not installed; using '" + face + "'\n");
+}
+
+TEST_F(QkfConvert, FailuresAreRuntimeErrorsWithOneLine) {
+    const std::string missingFont = path("missing.ttf");
+    Outcome outcome = run({"convert", missingFont, "-o", path("a.qkf")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "qkf: cannot open font '" + missingFont + "': font file \"" +
+                               missingFont + "\" does not exist or is not a file\n");
+
+    const std::string notAFont = path("notafont.ttf");
+    tooltest::write_bytes(notAFont, {'n', 'o', 'p', 'e'});
+    outcome = run({"convert", notAFont, "-o", path("b.qkf")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "qkf: cannot open font '" + notAFont + "': \"" + notAFont +
+                               "\" is not a font file FreeType can read\n");
+
+    const std::string unwritable = path("no/such/folder/out.qkf");
+    outcome = run({"convert", "Liberation Sans", "-o", unwritable});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "qkf: cannot write '" + unwritable + "'\n");
+    EXPECT_EQ(outcome.out, "");
+    for (const char* name : {"a.qkf", "b.qkf"}) {
+        EXPECT_TRUE(tooltest::read_text(path(name)).empty()) << name << " must not be written";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Parsing of qkf's arguments into plain option records; every bad argument ends
+// in one line of explanation, so the tool can stop with a usage error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qkf {
+
+enum ExitCode { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+
+// Glyph size of a converted font unless asked otherwise: the editor's blank font.
+constexpr int kDefaultGlyphWidth = 20;
+constexpr int kDefaultGlyphHeight = 25;
+// Largest em height accepted for conversion, in pixels.
+constexpr int kMaxEmPixels = 1000;
+constexpr std::uint32_t kDefaultColour = 0xFFFFFF;
+
+struct ConvertOptions {
+    std::string font;    // family name or font file
+    std::string output;  // .qkf to write
+    int width = kDefaultGlyphWidth;
+    int height = kDefaultGlyphHeight;
+    int emPixels = 0;  // 0: derived from the glyph height
+    std::uint32_t colour = kDefaultColour;
+    bool bold = false;
+    bool italic = false;
+    bool antialias = false;
+    bool help = false;
+};
+
+struct InfoOptions {
+    std::string file;
+    bool help = false;
+};
+
+// Em height used when none is given: four fifths of the glyph height, so a
+// 20 x 25 font gets the 20-pixel em that fits its capitals and descenders.
+int default_em_pixels(int glyphHeight);
+
+// Each returns false with the one-line reason in *error.
+bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* options,
+                        std::string* error);
+bool parse_info_args(const std::vector<std::string>& args, InfoOptions* options,
+                     std::string* error);
+// "RRGGBB" hex or "R,G,B" decimal into a colour value (red in bits 0-7).
+bool parse_colour(const std::string& text, std::uint32_t* colour);
+
+}  // namespace qkf

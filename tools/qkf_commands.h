@@ -1,0 +1,14 @@
+// The qkf commands; each returns the process exit code and writes its own
+// results to stdout and its one-line failures to stderr.
+#pragma once
+
+#include "command_line.h"
+
+namespace qkf {
+
+int run_info(const InfoOptions& options);
+int run_convert(const ConvertOptions& options);
+// Prints the one-line failure "qkf: <message>" to stderr.
+void report_error(const std::string& message);
+
+}  // namespace qkf
