@@ -1,0 +1,22 @@
+# Runs the sample program and checks its exit code and output.
+# -DCOMMAND=<list> -DEXPECT_CODE=<0|nonzero> -DEXPECT_OUTPUT=<regex> -DEXPECT_STDERR_LINES=<n>
+execute_process(COMMAND ${COMMAND} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                TIMEOUT 60)
+message(STATUS "exit: ${code}\nstdout: ${out}\nstderr: ${err}")
+if(EXPECT_CODE STREQUAL "nonzero")
+  if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "expected a non-zero exit code, got '${code}'")
+  endif()
+elseif(NOT code STREQUAL "${EXPECT_CODE}")
+  message(FATAL_ERROR "expected exit code ${EXPECT_CODE}, got '${code}'")
+endif()
+if(DEFINED EXPECT_OUTPUT AND NOT out MATCHES "${EXPECT_OUTPUT}")
+  message(FATAL_ERROR "standard output does not match '${EXPECT_OUTPUT}'")
+endif()
+if(DEFINED EXPECT_STDERR)
+  string(REGEX MATCHALL "\n" newlines "${err}")
+  list(LENGTH newlines lines)
+  if(NOT lines EQUAL 1 OR NOT err MATCHES "${EXPECT_STDERR}")
+    message(FATAL_ERROR "expected one line matching '${EXPECT_STDERR}' on standard error")
+  endif()
+endif()

@@ -1,0 +1,285 @@
+// Window creation and destruction order, sizes of the classic frame, styles, ids,
+// texts with the platform's buffer rules, and the tree's queries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "test_windows.h"
+#include "window/window_internal.h"
+
+namespace {
+
+using testwin::Fixture;
+using testwin::messages_of;
+
+TEST(WindowTest, CreationDeliversNcCreateAndCreateWithTheCreateRecordBeforeReturning) {
+    Fixture fixture;
+    int seenX = -1;
+    std::string seenName;
+    HWND created = nullptr;
+    testwin::hook() = [&](HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+        if (message == WM_CREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            seenX = create->cx;
+            seenName = create->lpszName;
+            created = window;
+            char text[32];
+            GetWindowTextA(window, text, sizeof text);
+            EXPECT_STREQ("Qk Sample", text);  // WM_NCCREATE already set the caption
+            EXPECT_FALSE(IsWindowVisible(window));
+        }
+        return false;
+    };
+    HWND window = CreateWindowExA(0, testwin::kClassName, "Qk Sample", WS_SYSMENU | WS_VISIBLE, 10,
+                                  20, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(window, created);
+    EXPECT_EQ(200, seenX);
+    EXPECT_EQ("Qk Sample", seenName);
+    EXPECT_TRUE(IsWindowVisible(window));
+    const std::vector<UINT> order =
+        messages_of(window, {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW});
+    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}), order);
+    DestroyWindow(window);
+}
+
+TEST(WindowTest, RefusingCreationDestroysTheWindowAndReturnsNull) {
+    Fixture fixture;
+    const std::size_t before = winapi_testing::live_window_count();
+    for (UINT refused : {static_cast<UINT>(WM_NCCREATE), static_cast<UINT>(WM_CREATE)}) {
+        testwin::hook() = [refused](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
+            if (message != refused) {
+                return false;
+            }
+            *result = refused == WM_NCCREATE ? FALSE : -1;
+            return true;
+        };
+        EXPECT_EQ(nullptr, fixture.top());
+        EXPECT_EQ(before, winapi_testing::live_window_count());
+    }
+}
+
+TEST(WindowTest, DestroySendsDestroyToWindowThenChildrenThenNcDestroyFromTheInside) {
+    Fixture fixture;
+    HWND parent = fixture.top();
+    HWND child = fixture.child(parent, 0, 0, 10, 10, 1);
+    HWND grandchild = fixture.child(child, 0, 0, 5, 5, 2);
+    const std::size_t live = winapi_testing::live_window_count();
+    testwin::log().clear();
+    ASSERT_TRUE(DestroyWindow(parent));
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const testwin::Entry& entry : testwin::log()) {
+        if (entry.message == WM_DESTROY || entry.message == WM_NCDESTROY) {
+            order.emplace_back(entry.window, entry.message);
+        }
+    }
+    const std::vector<std::pair<HWND, UINT>> expected{
+        {parent, WM_DESTROY},       {child, WM_DESTROY},   {grandchild, WM_DESTROY},
+        {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
+    EXPECT_EQ(expected, order);
+    EXPECT_EQ(live - 3, winapi_testing::live_window_count());
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(IsWindow(grandchild));
+}
+
+TEST(WindowTest, CloseByDefaultDestroysAndAHandlerMayHideInstead) {
+    Fixture fixture;
+    HWND closes = fixture.top();
+    HWND hides = fixture.top();
+    ShowWindow(hides, SW_SHOW);
+    testwin::hook() = [hides](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (window == hides && message == WM_CLOSE) {
+            ShowWindow(window, SW_HIDE);
+            *result = 0;
+            return true;
+        }
+        return false;
+    };
+    SendMessageA(closes, WM_CLOSE, 0, 0);
+    winapi_testing::close_box(hides);  // the display's close box: WM_SYSCOMMAND, then WM_CLOSE
+    winapi_testing::run_until_idle();
+    EXPECT_FALSE(IsWindow(closes));
+    EXPECT_TRUE(IsWindow(hides));
+    EXPECT_FALSE(IsWindowVisible(hides));
+}
+
+struct FrameCase {
+    DWORD style;
+    DWORD exStyle;
+    bool menu;
+    int outerWidth, outerHeight;
+    int clientWidth, clientHeight;
+};
+
+TEST(WindowTest, OuterSizesLeaveTheClientAreasOfTheClassicFrame) {
+    Fixture fixture;
+    const DWORD editorStyle = WS_SYSMENU | WS_MINIMIZEBOX;
+    const FrameCase cases[] = {
+        {editorStyle, 0, true, 350, 350, 344,
+         305},  // main window, blank font: grid 210 x 270 + panel to 320
+        {editorStyle, 0, true, 550, 500, 544, 455},   // after New with 40 x 40
+        {editorStyle, 0, true, 150, 100, 144, 55},    // empty font
+        {editorStyle, 0, false, 200, 110, 194, 85},   // Convert: Edit to 180, button to y 65
+        {editorStyle, 0, false, 180, 100, 174, 75},   // Options
+        {editorStyle, 0, false, 400, 400, 394, 375},  // About
+        {WS_POPUP | WS_BORDER, 0, false, 100, 50, 98, 48},
+        {WS_POPUP, WS_EX_CLIENTEDGE, false, 100, 50, 96, 46},
+    };
+    for (const FrameCase& c : cases) {
+        RECT adjusted{0, 0, c.clientWidth, c.clientHeight};
+        AdjustWindowRectEx(&adjusted, c.style, c.menu, c.exStyle);
+        EXPECT_EQ(c.outerWidth, adjusted.right - adjusted.left);
+        EXPECT_EQ(c.outerHeight, adjusted.bottom - adjusted.top);
+    }
+    // Real windows: a class with menu 101 for the menu cases is the sample's; here
+    // the frame without menu is checked through an actual window as well.
+    HWND window = fixture.top(testwin::kClassName, editorStyle, 200, 110);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ((RECT{0, 0, 194, 85}.right), client.right);
+    EXPECT_EQ(85, client.bottom);
+}
+
+TEST(WindowTest, SetWindowPosMovesAndSizesInOuterScreenCoordinates) {
+    Fixture fixture;
+    HWND window = fixture.top();
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 40, 50, 550, 500, 0));
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ((std::vector<LONG>{40, 50, 590, 550}),
+              (std::vector<LONG>{r.left, r.top, r.right, r.bottom}));
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER));
+    GetWindowRect(window, &r);
+    EXPECT_EQ((std::vector<LONG>{40, 50, 340, 250}),
+              (std::vector<LONG>{r.left, r.top, r.right, r.bottom}));
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 5, 6, 1, 1, SWP_NOSIZE));
+    GetWindowRect(window, &r);
+    EXPECT_EQ((std::vector<LONG>{5, 6, 305, 206}),
+              (std::vector<LONG>{r.left, r.top, r.right, r.bottom}));
+
+    // A child lies in its parent's client coordinates; its window rectangle is on the screen.
+    HWND child = fixture.child(window, 10, 20, 30, 40, 3, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    GetWindowRect(child, &r);
+    EXPECT_EQ((std::vector<LONG>{5 + 3 + 10, 6 + 3 + 19 + 20, 5 + 3 + 40, 6 + 3 + 19 + 60}),
+              (std::vector<LONG>{r.left, r.top, r.right, r.bottom}));
+    GetClientRect(child, &r);
+    EXPECT_EQ(28, r.right);
+    EXPECT_EQ(38, r.bottom);
+    POINT p{0, 0};
+    ClientToScreen(child, &p);
+    EXPECT_EQ(5 + 3 + 10 + 1, p.x);
+    ScreenToClient(window, &p);
+    EXPECT_EQ(11, p.x);
+    EXPECT_EQ(21, p.y);
+}
+
+TEST(WindowTest, DefaultPlacementIsADeterministicCascade) {
+    Fixture fixture;
+    HWND first = fixture.top();
+    HWND second = fixture.top();
+    RECT a, b;
+    GetWindowRect(first, &a);
+    GetWindowRect(second, &b);
+    EXPECT_EQ(350, a.right - a.left);
+    const LONG step = b.left - a.left;
+    EXPECT_TRUE(step == 22 || step == -7 * 22) << step;  // the cascade wraps after 8
+    EXPECT_EQ(b.left, b.top);
+}
+
+TEST(WindowTest, TextMessagesFollowThePlatformsBufferRules) {
+    Fixture fixture;
+    HWND window = fixture.top(testwin::kClassName, WS_SYSMENU, 200, 100, "Hello");
+    EXPECT_EQ(5, SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
+    struct Case {
+        WPARAM size;
+        LRESULT copied;
+        const char* text;
+    };
+    const Case cases[] = {{6, 5, "Hello"}, {256, 5, "Hello"}, {3, 2, "He"}, {1, 0, ""}};
+    for (const Case& c : cases) {
+        char buffer[8];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(c.copied,
+                  SendMessageA(window, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)));
+        EXPECT_STREQ(c.text, buffer);
+    }
+    char untouched[4] = "abc";
+    EXPECT_EQ(0, SendMessageA(window, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(untouched)));
+    EXPECT_STREQ("abc", untouched);
+    EXPECT_EQ(0, SendMessageA(window, WM_GETTEXT, 10, 0));
+
+    EXPECT_EQ(TRUE, SendMessageA(window, WM_SETTEXT, 0,
+                                 reinterpret_cast<LPARAM>("qkFont Editor - Untitled.qkf")));
+    char title[64];
+    EXPECT_EQ(28, GetWindowTextA(window, title, sizeof title));
+    EXPECT_STREQ("qkFont Editor - Untitled.qkf", title);
+    SendMessageA(window, WM_SETTEXT, 0, 0);  // NULL clears
+    EXPECT_EQ(0, GetWindowTextLengthA(window));
+}
+
+TEST(WindowTest, IdsStylesUserDataAndProcedureThroughWindowLongs) {
+    Fixture fixture;
+    HWND parent = fixture.top();
+    HWND child = fixture.child(parent, 0, 0, 10, 10, 40);
+    EXPECT_EQ(parent, GetParent(child));
+    EXPECT_EQ(nullptr, GetParent(parent));
+    EXPECT_EQ(40, GetDlgCtrlID(child));
+    EXPECT_EQ(child, GetDlgItem(parent, 40));
+    EXPECT_EQ(nullptr, GetDlgItem(parent, 41));
+    EXPECT_EQ(40, GetWindowLongPtrA(child, GWLP_ID));
+    EXPECT_EQ(0, SetWindowLongPtrA(child, GWLP_USERDATA, 1234));
+    EXPECT_EQ(1234, GetWindowLongPtrA(child, GWLP_USERDATA));
+    EXPECT_NE(0, GetWindowLongPtrA(child, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&testwin::recording_proc),
+              GetWindowLongPtrA(child, GWLP_WNDPROC));
+
+    static int subclassCalls = 0;
+    subclassCalls = 0;
+    WNDPROC subclass = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        ++subclassCalls;
+        return CallWindowProcA(testwin::recording_proc, w, m, wp, lp);
+    };
+    SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclass));
+    SendMessageA(child, WM_USER, 0, 0);
+    EXPECT_EQ(1, subclassCalls);
+
+    EXPECT_TRUE(IsWindowEnabled(child));
+    EXPECT_FALSE(EnableWindow(child, FALSE));  // was enabled
+    EXPECT_FALSE(IsWindowEnabled(child));
+    EXPECT_TRUE(EnableWindow(child, TRUE));  // was disabled
+}
+
+TEST(WindowTest, HidingAParentHidesItsChildrenAndShowReportsThePreviousState) {
+    Fixture fixture;
+    HWND parent = fixture.top();
+    HWND child = fixture.child(parent, 0, 0, 10, 10);
+    EXPECT_FALSE(ShowWindow(parent, SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_TRUE(ShowWindow(parent, SW_SHOW));
+    EXPECT_TRUE(ShowWindow(parent, SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(child));
+    EXPECT_NE(0, GetWindowLongPtrA(child, GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST(WindowTest, ClassesNeedAProcedureAndAFreshName) {
+    Fixture fixture;
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpszClassName = "qkNoProcedure";
+    EXPECT_EQ(0, RegisterClassExA(&windowClass));
+    windowClass.lpfnWndProc = testwin::recording_proc;
+    windowClass.lpszClassName = "QKTESTWINDOW";  // names compare without case
+    EXPECT_EQ(0, RegisterClassExA(&windowClass));
+    windowClass.cbSize = 0;
+    windowClass.lpszClassName = "qkWrongSize";
+    EXPECT_EQ(0, RegisterClassExA(&windowClass));
+    EXPECT_EQ(nullptr, CreateWindowExA(0, "qkNoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                       nullptr, nullptr));
+    EXPECT_EQ(nullptr, CreateWindowExA(0, testwin::kClassName, "", WS_CHILD, 0, 0, 10, 10, nullptr,
+                                       nullptr, nullptr, nullptr));  // a child needs a parent
+    EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(nullptr));
+    EXPECT_NE(nullptr, GetModuleHandleA(nullptr));
+}
+
+}  // namespace

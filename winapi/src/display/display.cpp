@@ -1,0 +1,108 @@
+// Binds the window system to the display in use: picks the backend once, and turns
+// top-level window changes into display operations.
+#include "display/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "resources/resources.h"
+
+namespace winapi {
+namespace {
+
+struct DisplayChoice {
+    const DisplayOps* ops = nullptr;
+    bool preferHeadless = false;
+};
+
+DisplayChoice& choice() {
+    static DisplayChoice instance;
+    return instance;
+}
+
+bool wants_headless() {
+    const char* value = std::getenv("QKWIN_DISPLAY");
+    return choice().preferHeadless || (value != nullptr && std::strcmp(value, "headless") == 0);
+}
+
+}  // namespace
+
+const DisplayOps& current_display() {
+    DisplayChoice& state = choice();
+    if (state.ops == nullptr) {
+        const DisplayOps& ops = wants_headless() ? headless_display_ops() : sdl2_display_ops();
+        std::string error;
+        if (!ops.open(&error)) {
+            std::fprintf(stderr, "qkwin: no display available (%s)\n", error.c_str());
+            std::exit(1);
+        }
+        state.ops = &ops;
+    }
+    return *state.ops;
+}
+
+void prefer_headless_display() {
+    choice().preferHeadless = true;
+}
+
+void display_window_created(Window& topLevel) {
+    const DisplayOps& ops = current_display();
+    topLevel.displayWindow = ops.createWindow(
+        topLevel.handle, topLevel.rect, (topLevel.style & WS_POPUP) != 0, topLevel.text.c_str());
+    if (topLevel.displayWindow == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    if (topLevel.windowClass->icon != nullptr &&
+        resources::icon_pixels(topLevel.windowClass->icon, &width, &height, &pixels)) {
+        ops.setIcon(topLevel.displayWindow, width, height, pixels.data());
+    }
+}
+
+void display_window_destroyed(Window& topLevel) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().destroyWindow(topLevel.displayWindow);
+        topLevel.displayWindow = nullptr;
+    }
+}
+
+void display_window_shown(Window& topLevel, bool shown) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().showWindow(topLevel.displayWindow, shown);
+    }
+}
+
+void display_window_moved(Window& topLevel) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().placeWindow(topLevel.displayWindow, topLevel.rect);
+    }
+}
+
+void display_window_title(Window& topLevel) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().setTitle(topLevel.displayWindow, topLevel.text.c_str());
+    }
+}
+
+void display_present(Window& topLevel, RECT dirty) {
+    if (topLevel.displayWindow != nullptr && topLevel.surface != nullptr) {
+        current_display().present(topLevel.displayWindow, *topLevel.surface, dirty);
+    }
+}
+
+void display_set_cursor(CursorShape shape) {
+    current_display().setCursor(shape);
+}
+
+bool display_wait(bool block) {
+    return current_display().waitEvents(block);
+}
+
+bool display_is_headless() {
+    return &current_display() == &headless_display_ops();
+}
+
+}  // namespace winapi

@@ -1,0 +1,58 @@
+// The one small interface between the window system and whatever shows its windows:
+// a table of operations per backend (SDL2, or headless in memory), picked once from
+// the environment when the first window appears.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/surface.h"
+#include "window/window_internal.h"
+
+namespace winapi {
+
+struct DisplayOps {
+    const char* name;
+    // False with a one-line reason when the backend cannot run here.
+    bool (*open)(std::string* error);
+    DisplayWindow* (*createWindow)(HWND owner, const RECT& outer, bool popup, const char* title);
+    void (*destroyWindow)(DisplayWindow* window);
+    void (*showWindow)(DisplayWindow* window, bool shown);
+    void (*placeWindow)(DisplayWindow* window, const RECT& outer);  // move and resize
+    void (*setTitle)(DisplayWindow* window, const char* title);
+    // Icon pixels: colour reference in bits 0-23, opacity in bits 24-31.
+    void (*setIcon)(DisplayWindow* window, int width, int height, const std::uint32_t* pixels);
+    void (*present)(DisplayWindow* window, const Surface& surface, const RECT& dirty);
+    // Turns what the display has into input events (push_input); when `block`, first
+    // waits for something. False when nothing can ever arrive.
+    bool (*waitEvents)(bool block);
+    void (*setCursor)(CursorShape shape);
+};
+
+const DisplayOps& headless_display_ops();
+const DisplayOps& sdl2_display_ops();
+
+// The display in use, opened on first call: QKWIN_DISPLAY=headless picks the headless
+// display, anything else SDL2. When it cannot open, the program ends with one line on
+// standard error and exit code 1.
+const DisplayOps& current_display();
+// Makes the next current_display() open the headless display (the test support's
+// choice); no effect once a display is open.
+void prefer_headless_display();
+
+// --- Headless display extras, for the test support ----------------------------------------
+// Called whenever a message loop would wait with nothing queued; it may inject input or
+// post messages. An empty function removes it.
+void headless_set_idle_step(std::function<void()> step);
+struct HeadlessPresent {
+    HWND window;
+    RECT rect;  // surface coordinates
+};
+// Every present since the last clear, in order.
+std::vector<HeadlessPresent>& headless_presents();
+// The cursor last set through the display.
+CursorShape headless_cursor();
+
+}  // namespace winapi

@@ -1,0 +1,349 @@
+// The SDL2 display: each top-level window is a borderless SDL window showing the
+// layer's own frame (the caption is draggable through SDL's hit test), input becomes
+// events in screen coordinates, and only the changed part of a surface is copied.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "display/display.h"
+#include "font_engine.h"
+
+namespace winapi {
+namespace {
+
+struct SdlWindow {
+    HWND owner = nullptr;
+    SDL_Window* window = nullptr;
+};
+
+SdlWindow* record(DisplayWindow* window) {
+    return reinterpret_cast<SdlWindow*>(window);
+}
+
+struct SdlState {
+    SDL_Cursor* cursors[5] = {};
+};
+
+SdlState& state() {
+    static SdlState instance;
+    return instance;
+}
+
+Window* owner_of(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    return find_window(static_cast<HWND>(SDL_GetWindowData(window, "qkwin")));
+}
+
+SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* point, void* data) {
+    Window* window = find_window(static_cast<HWND>(data));
+    if (window == nullptr) {
+        return SDL_HITTEST_NORMAL;
+    }
+    const POINT screen{window->rect.left + point->x, window->rect.top + point->y};
+    return nonclient_hit_test(*window, screen) == HTCAPTION ? SDL_HITTEST_DRAGGABLE
+                                                            : SDL_HITTEST_NORMAL;
+}
+
+// SDL falls back to drivers that show nothing (offscreen, dummy); unless asked for
+// by name they mean there is no display.
+bool invisible_driver_chosen_by_default() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || (requested != nullptr && requested[0] != '\0')) {
+        return false;
+    }
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+}
+
+bool open(std::string* error) {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((requested == nullptr || requested[0] == '\0') && SDL_getenv("DISPLAY") == nullptr &&
+        SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+        *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    if (invisible_driver_chosen_by_default()) {
+        *error = std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SdlState& s = state();
+    s.cursors[static_cast<int>(CursorShape::kArrow)] =
+        SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    s.cursors[static_cast<int>(CursorShape::kIBeam)] =
+        SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+    s.cursors[static_cast<int>(CursorShape::kWait)] =
+        SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    s.cursors[static_cast<int>(CursorShape::kCross)] =
+        SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+    s.cursors[static_cast<int>(CursorShape::kHand)] =
+        SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_StartTextInput();
+    return true;
+}
+
+DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const char* title) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (popup) {
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    }
+    const int width = std::max(1, static_cast<int>(outer.right - outer.left));
+    const int height = std::max(1, static_cast<int>(outer.bottom - outer.top));
+    SDL_Window* window = SDL_CreateWindow(title, outer.left, outer.top, width, height, flags);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    SDL_SetWindowData(window, "qkwin", owner);
+    if (!popup) {
+        SDL_SetWindowHitTest(window, hit_test, owner);
+    }
+    return reinterpret_cast<DisplayWindow*>(new SdlWindow{owner, window});
+}
+
+void destroy_window(DisplayWindow* window) {
+    SDL_DestroyWindow(record(window)->window);
+    delete record(window);
+}
+
+void show_window(DisplayWindow* window, bool shown) {
+    if (shown) {
+        SDL_ShowWindow(record(window)->window);
+        if (Window* owner = find_window(record(window)->owner)) {
+            if (owner->surface != nullptr) {
+                owner->dirty = RECT{0, 0, owner->surface->width, owner->surface->height};
+            }
+        }
+    } else {
+        SDL_HideWindow(record(window)->window);
+    }
+}
+
+void place_window(DisplayWindow* window, const RECT& outer) {
+    SDL_SetWindowPosition(record(window)->window, outer.left, outer.top);
+    SDL_SetWindowSize(record(window)->window,
+                      std::max(1, static_cast<int>(outer.right - outer.left)),
+                      std::max(1, static_cast<int>(outer.bottom - outer.top)));
+}
+
+void set_title(DisplayWindow* window, const char* title) {
+    SDL_SetWindowTitle(record(window)->window, title);
+}
+
+void set_icon(DisplayWindow* window, int width, int height, const std::uint32_t* pixels) {
+    // Colour references with opacity on top are R, G, B, A in memory.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(record(window)->window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void present(DisplayWindow* window, const Surface& surface, const RECT& dirty) {
+    SDL_Surface* target = SDL_GetWindowSurface(record(window)->window);
+    if (target == nullptr) {
+        return;
+    }
+    const RECT r = rect_intersect(
+        dirty, RECT{0, 0, std::min(surface.width, target->w), std::min(surface.height, target->h)});
+    if (rect_empty(r)) {
+        return;
+    }
+    SDL_LockSurface(target);
+    for (int y = r.top; y < r.bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint8_t*>(target->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * target->pitch;
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t colour = surface.at(x, y);
+            const Uint32 mapped = SDL_MapRGB(target->format, colour & 0xFF, (colour >> 8) & 0xFF,
+                                             (colour >> 16) & 0xFF);
+            if (target->format->BytesPerPixel == 4) {
+                reinterpret_cast<Uint32*>(row)[x] = mapped;
+            } else if (target->format->BytesPerPixel == 2) {
+                reinterpret_cast<Uint16*>(row)[x] = static_cast<Uint16>(mapped);
+            }
+        }
+    }
+    SDL_UnlockSurface(target);
+    const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateWindowSurfaceRects(record(window)->window, &area, 1);
+}
+
+UINT virtual_key(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<UINT>('A' + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<UINT>('0' + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<UINT>(VK_F1 + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return VK_BACK;
+        case SDLK_TAB:
+            return VK_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VK_RETURN;
+        case SDLK_ESCAPE:
+            return VK_ESCAPE;
+        case SDLK_SPACE:
+            return VK_SPACE;
+        case SDLK_PAGEUP:
+            return VK_PRIOR;
+        case SDLK_PAGEDOWN:
+            return VK_NEXT;
+        case SDLK_END:
+            return VK_END;
+        case SDLK_HOME:
+            return VK_HOME;
+        case SDLK_LEFT:
+            return VK_LEFT;
+        case SDLK_UP:
+            return VK_UP;
+        case SDLK_RIGHT:
+            return VK_RIGHT;
+        case SDLK_DOWN:
+            return VK_DOWN;
+        case SDLK_INSERT:
+            return VK_INSERT;
+        case SDLK_DELETE:
+            return VK_DELETE;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return VK_CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return VK_MENU;
+        default:
+            return 0;
+    }
+}
+
+void push_mouse(InputEvent::Kind kind, Uint32 windowId, int x, int y, int button, int wheel) {
+    Window* owner = owner_of(windowId);
+    if (owner == nullptr) {
+        return;
+    }
+    InputEvent event;
+    event.kind = kind;
+    event.topLevel = owner->handle;
+    event.screen = POINT{owner->rect.left + x, owner->rect.top + y};
+    event.button = button;
+    event.wheelDelta = wheel;
+    push_input(event);
+}
+
+void translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            push_mouse(InputEvent::Kind::kMouseMove, e.motion.windowID, e.motion.x, e.motion.y, 0,
+                       0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : 0;
+            push_mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kButtonDown
+                                                     : InputEvent::Kind::kButtonUp,
+                       e.button.windowID, e.button.x, e.button.y, button, 0);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            push_mouse(InputEvent::Kind::kWheel, e.wheel.windowID, x, y, 0,
+                       e.wheel.y * WHEEL_DELTA);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const UINT key = virtual_key(e.key.keysym.sym);
+            if (key != 0) {
+                InputEvent event;
+                event.kind =
+                    e.type == SDL_KEYDOWN ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp;
+                event.virtualKey = key;
+                push_input(event);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // 8-bit texts: characters beyond Latin-1 have no code in the program's code page.
+            for (std::uint32_t codepoint : fontengine::decode_utf8(e.text.text)) {
+                if (codepoint >= 0x20 && codepoint <= 0xFF) {
+                    InputEvent event;
+                    event.kind = InputEvent::Kind::kChar;
+                    event.character = codepoint;
+                    push_input(event);
+                }
+            }
+            break;
+        case SDL_WINDOWEVENT: {
+            Window* owner = owner_of(e.window.windowID);
+            if (owner == nullptr) {
+                break;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                InputEvent event;
+                event.kind = InputEvent::Kind::kClose;
+                event.topLevel = owner->handle;
+                push_input(event);
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                owner->rect = rect_offset(owner->rect, e.window.data1 - owner->rect.left,
+                                          e.window.data2 - owner->rect.top);
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && owner->surface != nullptr) {
+                owner->dirty = RECT{0, 0, owner->surface->width, owner->surface->height};
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool wait_events(bool block) {
+    SDL_Event event;
+    if (block) {
+        if (SDL_WaitEvent(&event) == 0) {
+            return false;
+        }
+        translate(event);
+    }
+    while (SDL_PollEvent(&event) != 0) {
+        translate(event);
+    }
+    return true;
+}
+
+void set_cursor(CursorShape shape) {
+    SDL_Cursor* cursor = state().cursors[static_cast<int>(shape)];
+    if (cursor != nullptr) {
+        SDL_SetCursor(cursor);
+    }
+}
+
+}  // namespace
+
+const DisplayOps& sdl2_display_ops() {
+    static const DisplayOps ops{"sdl2",      open,         create_window, destroy_window,
+                                show_window, place_window, set_title,     set_icon,
+                                present,     wait_events,  set_cursor};
+    return ops;
+}
+
+}  // namespace winapi

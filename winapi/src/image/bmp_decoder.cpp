@@ -1,0 +1,222 @@
+// BMP decoding through SDL2's loader. The headers are checked here first, so that
+// oversized or truncated files are refused before SDL allocates anything for them.
+#include <SDL.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "image/image_decoder.h"
+#include "image/image_internal.h"
+
+namespace winapi::image {
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kCoreHeaderBytes = 12;
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint32_t kLargestInfoHeaderBytes = 124;
+
+// Compression codes of the info header.
+constexpr std::uint32_t kCompressionNone = 0;
+constexpr std::uint32_t kCompressionRle8 = 1;
+constexpr std::uint32_t kCompressionRle4 = 2;
+constexpr std::uint32_t kCompressionBitFields = 3;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+bool bits_per_pixel_allowed(std::uint32_t bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// Checks what SDL would otherwise trust: the header sizes, the picture's size against
+// the limits, the coding, and that the pixel rows of an uncompressed file are present.
+bool headers_acceptable(const unsigned char* data, std::size_t size, std::size_t max_pixels) {
+    if (size < kFileHeaderBytes || data[0] != 'B' || data[1] != 'M' || size > INT_MAX) {
+        return false;
+    }
+    std::uint32_t pixel_offset = 0;
+    std::uint32_t header_bytes = 0;
+    if (!read_u32(data, size, 10, &pixel_offset) ||
+        !read_u32(data, size, kFileHeaderBytes, &header_bytes)) {
+        return false;
+    }
+    if (header_bytes != kCoreHeaderBytes &&
+        (header_bytes < kInfoHeaderBytes || header_bytes > kLargestInfoHeaderBytes)) {
+        return false;
+    }
+    if (size - kFileHeaderBytes < header_bytes) {
+        return false;
+    }
+
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint16_t bits = 0;
+    std::uint32_t compression = kCompressionNone;
+    const std::size_t fields = kFileHeaderBytes + 4;
+    if (header_bytes == kCoreHeaderBytes) {
+        std::uint16_t core_width = 0;
+        std::uint16_t core_height = 0;
+        read_u16(data, size, fields, &core_width);
+        read_u16(data, size, fields + 2, &core_height);
+        read_u16(data, size, fields + 6, &bits);
+        width = core_width;
+        height = core_height;
+    } else {
+        std::uint32_t raw_width = 0;
+        std::uint32_t raw_height = 0;
+        read_u32(data, size, fields, &raw_width);
+        read_u32(data, size, fields + 4, &raw_height);
+        read_u16(data, size, fields + 10, &bits);
+        read_u32(data, size, fields + 12, &compression);
+        width = static_cast<std::int32_t>(raw_width);
+        height = static_cast<std::int32_t>(raw_height);
+    }
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (width <= 0 || rows == 0 || width > kMaxSurfaceSide || rows > kMaxSurfaceSide ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) > max_pixels) {
+        return false;
+    }
+    if (!bits_per_pixel_allowed(bits)) {
+        return false;
+    }
+    switch (compression) {
+        case kCompressionNone:
+            break;
+        case kCompressionRle8:
+            return bits == 8 && height > 0 && pixel_offset < size;
+        case kCompressionRle4:
+            return bits == 4 && height > 0 && pixel_offset < size;
+        case kCompressionBitFields:
+            if (bits != 16 && bits != 32) {
+                return false;
+            }
+            break;
+        default:
+            return false;
+    }
+    const std::uint64_t pixel_bytes =
+        dib_row_bytes(static_cast<std::uint64_t>(width), bits) * static_cast<std::uint64_t>(rows);
+    return pixel_offset <= size && size - pixel_offset >= pixel_bytes;
+}
+
+// A channel of `bits` bits widened to 8 with rounding, so that full intensity stays 255.
+std::uint32_t widen_channel(std::uint32_t pixel, std::uint32_t mask, std::uint32_t absent) {
+    if (mask == 0) {
+        return absent;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0) {
+        ++shift;
+    }
+    const std::uint32_t maximum = mask >> shift;
+    const std::uint32_t value = (pixel & mask) >> shift;
+    return (value * 255u + maximum / 2) / maximum;
+}
+
+// 16-bit pixels are widened here: SDL's converter maps a full 6-bit channel to 254.
+Surface widen_16_bit_pixels(const SDL_Surface& loaded) {
+    const SDL_PixelFormat& format = *loaded.format;
+    Surface decoded(loaded.w, loaded.h);
+    const auto* bytes = static_cast<const unsigned char*>(loaded.pixels);
+    for (int y = 0; y < loaded.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint16_t*>(
+            bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(loaded.pitch));
+        for (int x = 0; x < loaded.w; ++x) {
+            const std::uint32_t pixel = row[x];
+            decoded.at(x, y) = widen_channel(pixel, format.Rmask, 0) |
+                               (widen_channel(pixel, format.Gmask, 0) << 8) |
+                               (widen_channel(pixel, format.Bmask, 0) << 16) |
+                               (widen_channel(pixel, format.Amask, 0xFF) << 24);
+        }
+    }
+    return decoded;
+}
+
+}  // namespace
+
+bool decode_bmp_with_alpha(const unsigned char* data, std::size_t size, Surface* out,
+                           std::size_t max_pixels) {
+    if (data == nullptr || out == nullptr || !headers_acceptable(data, size, max_pixels)) {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (stream == nullptr) {
+        return false;
+    }
+    SurfacePtr loaded(SDL_LoadBMP_RW(stream, 1));
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSurfaceSide ||
+        loaded->h > kMaxSurfaceSide) {
+        return false;
+    }
+    if (loaded->format->BytesPerPixel == 2 && loaded->format->palette == nullptr) {
+        if (SDL_LockSurface(loaded.get()) != 0) {
+            return false;
+        }
+        *out = widen_16_bit_pixels(*loaded);
+        SDL_UnlockSurface(loaded.get());
+        return true;
+    }
+    // ABGR8888 lays a pixel out as A<<24 | B<<16 | G<<8 | R: a colour reference value
+    // with the opacity on top.
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+    if (!converted || converted->w != loaded->w || converted->h != loaded->h) {
+        return false;
+    }
+    if (SDL_LockSurface(converted.get()) != 0) {
+        return false;
+    }
+    Surface decoded(converted->w, converted->h);
+    const auto* bytes = static_cast<const unsigned char*>(converted->pixels);
+    for (int y = 0; y < converted->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(converted->pitch));
+        for (int x = 0; x < converted->w; ++x) {
+            decoded.at(x, y) = row[x];
+        }
+    }
+    SDL_UnlockSurface(converted.get());
+    *out = std::move(decoded);
+    return true;
+}
+
+bool decode_bmp(const unsigned char* data, std::size_t size, Surface* out, std::size_t max_pixels) {
+    Surface decoded;
+    if (out == nullptr || !decode_bmp_with_alpha(data, size, &decoded, max_pixels)) {
+        return false;
+    }
+    for (std::uint32_t& pixel : decoded.pixels) {
+        pixel &= 0x00FFFFFFu;
+    }
+    *out = std::move(decoded);
+    return true;
+}
+
+bool decode_bmp_file(const char* path, Surface* out) {
+    if (path == nullptr || out == nullptr) {
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file) {
+        return false;
+    }
+    std::vector<unsigned char> contents;
+    unsigned char chunk[64 * 1024];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        if (contents.size() + got > kMaxImageFileBytes) {
+            return false;
+        }
+        contents.insert(contents.end(), chunk, chunk + got);
+    }
+    if (std::ferror(file.get())) {
+        return false;
+    }
+    return decode_bmp(contents.data(), contents.size(), out);
+}
+
+}  // namespace winapi::image

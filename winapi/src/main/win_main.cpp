@@ -1,0 +1,14 @@
+// main() for programs on the layer: rebuilds the command-line tail the way the
+// Windows shell hands it to a program, then runs WinMain.
+#include <string>
+#include <vector>
+
+#include "main/command_line.h"
+#include "windows.h"
+
+int main(int argc, char** argv) {
+    const std::string tail = winapi::command_line_tail(argc, argv);
+    std::vector<char> writable(tail.begin(), tail.end());
+    writable.push_back('\0');
+    return WinMain(GetModuleHandleA(nullptr), nullptr, writable.data(), SW_SHOWNORMAL);
+}

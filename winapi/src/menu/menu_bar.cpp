@@ -1,0 +1,89 @@
+// The menu bar under a window's caption: its layout and its drawing, with the entry
+// of the open popup drawn pressed.
+#include <algorithm>
+
+#include "menu/menu_layout.h"
+#include "window/surface_draw.h"
+
+namespace winapi {
+
+const std::vector<resources::MenuItem>* window_menu(const Window& window) {
+    return window.menuId != 0 ? resources::find_menu(window.menuId) : nullptr;
+}
+
+std::vector<RECT> menu_bar_item_rects(const Window& window) {
+    std::vector<RECT> rects;
+    const std::vector<resources::MenuItem>* menu = window_menu(window);
+    if (menu == nullptr) {
+        return rects;
+    }
+    const RECT bar = menu_bar_screen_rect(window);
+    int x = bar.left;
+    for (const resources::MenuItem& item : *menu) {
+        const int width =
+            text_width(menu_label(item.text, nullptr), UiFont::kNormal) + 2 * kMenuBarItemPadding;
+        rects.push_back(RECT{x, bar.top, x + width, bar.bottom});
+        x += width;
+    }
+    return rects;
+}
+
+std::vector<RECT> popup_item_rects(const std::vector<resources::MenuItem>& items, SIZE* size) {
+    std::vector<RECT> rects;
+    int labelWidth = 0;
+    int acceleratorWidth = 0;
+    for (const resources::MenuItem& item : items) {
+        std::string accelerator;
+        const std::string label = menu_label(item.text, &accelerator);
+        labelWidth = std::max(labelWidth, text_width(label, UiFont::kNormal));
+        if (!accelerator.empty()) {
+            acceleratorWidth = std::max(acceleratorWidth, text_width(accelerator, UiFont::kNormal));
+        }
+    }
+    int contentWidth = kPopupTextIndent + labelWidth + kPopupRightMargin;
+    if (acceleratorWidth > 0) {
+        contentWidth += kPopupAcceleratorGap + acceleratorWidth;
+    }
+    int y = kPopupBorder;
+    for (const resources::MenuItem& item : items) {
+        const int height = item.separator ? kPopupSeparatorHeight : kPopupItemHeight;
+        rects.push_back(RECT{kPopupBorder, y, kPopupBorder + contentWidth, y + height});
+        y += height;
+    }
+    if (size != nullptr) {
+        size->cx = contentWidth + 2 * kPopupBorder;
+        size->cy = y + kPopupBorder;
+    }
+    return rects;
+}
+
+void draw_menu_bar(Window& window) {
+    Window* top = top_level_of(&window);
+    if (top == nullptr || top->surface == nullptr || window.menuId == 0) {
+        return;
+    }
+    Surface& surface = *top->surface;
+    const RECT bar = to_surface(*top, menu_bar_screen_rect(window));
+    const RECT clip = rect_intersect(RECT{bar.left, bar.top, bar.right, bar.bottom + 1},
+                                     RECT{0, 0, surface.width, surface.height});
+    fill_rect(surface, clip, RECT{bar.left, bar.top, bar.right, bar.bottom + 1}, kFaceColour);
+    const std::vector<resources::MenuItem>* menu = window_menu(window);
+    if (menu != nullptr) {
+        const std::vector<RECT> rects = menu_bar_item_rects(window);
+        const int textTop = bar.top + (bar.bottom - bar.top - text_height(UiFont::kNormal)) / 2;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const RECT item = to_surface(*top, rects[i]);
+            const bool pressed = static_cast<int>(i) == window.menuBarHot;
+            if (pressed) {
+                draw_edge(surface, clip, item, kShadowColour, kHighlightColour);
+            }
+            const int shift = pressed ? 1 : 0;
+            draw_text(surface, rect_intersect(clip, item), item.left + kMenuBarItemPadding + shift,
+                      textTop + shift, menu_label((*menu)[i].text, nullptr), kMenuTextColour,
+                      UiFont::kNormal);
+        }
+    }
+    mark_dirty(*top, clip);
+}
+
+}  // namespace winapi

@@ -1,0 +1,484 @@
+// The one thread's message queue: posted messages first, then the quit request, then
+// input turned into messages for the window under the pointer or with the focus,
+// then WM_PAINT for windows with something to repaint. Modal loops run it too.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "window/window_internal.h"
+
+namespace winapi {
+namespace {
+
+constexpr std::size_t kMaxPostedMessages = 10000;  // the platform's per-queue limit
+constexpr int kMaxIdleMessages = 1000000;          // a loop that never goes idle is a bug
+// The headless display's idle step stands in for the user; one that never brings
+// anything would make a test hang instead of fail.
+constexpr int kMaxFruitlessWaits = 100000;
+
+struct MessageQueue {
+    std::deque<MSG> posted;
+    std::deque<InputEvent> input;
+    std::deque<MSG> ready;  // input already routed, kept by PM_NOREMOVE
+    bool quitPosted = false;
+    int quitCode = 0;
+    int buttons = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON currently held
+    bool shift = false;
+    bool control = false;
+    POINT cursor{};
+    DWORD time = 0;
+};
+
+MessageQueue& queue() {
+    static MessageQueue instance;
+    return instance;
+}
+
+bool matches(const MSG& msg, HWND filter, UINT first, UINT last) {
+    if (filter != nullptr) {
+        bool inside = false;
+        for (Window* w = find_window(msg.hwnd); w != nullptr; w = find_window(w->parent)) {
+            if (w->handle == filter) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside) {
+            return false;
+        }
+    }
+    if (first == 0 && last == 0) {
+        return true;
+    }
+    return msg.message >= first && msg.message <= last;
+}
+
+WPARAM key_flags() {
+    const MessageQueue& q = queue();
+    WPARAM flags = static_cast<WPARAM>(q.buttons);
+    if (q.shift) {
+        flags |= MK_SHIFT;
+    }
+    if (q.control) {
+        flags |= MK_CONTROL;
+    }
+    return flags;
+}
+
+MSG make_message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MessageQueue& q = queue();
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = ++q.time;
+    msg.pt = q.cursor;
+    return msg;
+}
+
+// The top-most shown window under a screen point, then its deepest enabled child that
+// does not declare itself transparent to the pointer.
+HWND window_under(POINT screen, int* hit) {
+    HWND target = WindowFromPoint(screen);
+    *hit = HTNOWHERE;
+    while (target != nullptr) {
+        const LRESULT code = SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        if (code != HTTRANSPARENT) {
+            *hit = static_cast<int>(code);
+            return find_window(target) != nullptr ? target : nullptr;
+        }
+        target = GetParent(target);
+    }
+    return nullptr;
+}
+
+UINT button_message(int button, bool down) {
+    switch (button) {
+        case 1:
+            return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        case 2:
+            return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        default:
+            return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    }
+}
+
+int button_flag(int button) {
+    switch (button) {
+        case 1:
+            return MK_RBUTTON;
+        case 2:
+            return MK_MBUTTON;
+        default:
+            return MK_LBUTTON;
+    }
+}
+
+bool route_mouse(const InputEvent& event, MSG* out) {
+    HWND target = capture_window();
+    int hit = HTCLIENT;
+    if (target == nullptr) {
+        target = window_under(event.screen, &hit);
+        if (target == nullptr) {
+            return false;  // outside every window: nobody sees it
+        }
+    }
+    UINT message = WM_MOUSEMOVE;
+    if (event.kind == InputEvent::Kind::kButtonDown || event.kind == InputEvent::Kind::kButtonUp) {
+        message = button_message(event.button, event.kind == InputEvent::Kind::kButtonDown);
+    } else if (event.kind == InputEvent::Kind::kWheel) {
+        message = WM_MOUSEWHEEL;
+    }
+    if (capture_window() == nullptr && message != WM_MOUSEWHEEL &&
+        (message == WM_MOUSEMOVE || event.kind == InputEvent::Kind::kButtonDown)) {
+        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                     MAKELPARAM(hit, message));
+        if (find_window(target) == nullptr) {
+            return false;
+        }
+    }
+    if (event.kind == InputEvent::Kind::kButtonDown) {
+        Window* top = top_level_of(find_window(target));
+        if (top != nullptr && active_window() != top->handle) {
+            activate_window(top->handle);
+        }
+        if (find_window(target) == nullptr) {
+            return false;
+        }
+    }
+    if (message == WM_MOUSEWHEEL) {
+        const WPARAM wParam =
+            MAKEWPARAM(key_flags(), static_cast<WORD>(static_cast<short>(event.wheelDelta)));
+        *out = make_message(target, message, wParam, MAKELPARAM(event.screen.x, event.screen.y));
+        return true;
+    }
+    if (hit == HTCLIENT) {
+        POINT client = event.screen;
+        ScreenToClient(target, &client);
+        *out = make_message(target, message, key_flags(), MAKELPARAM(client.x, client.y));
+        return true;
+    }
+    // The frame only reacts to the left button.
+    const LPARAM screen = MAKELPARAM(event.screen.x, event.screen.y);
+    if (message == WM_MOUSEMOVE) {
+        *out = make_message(target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), screen);
+        return true;
+    }
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+        *out = make_message(target, message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP,
+                            static_cast<WPARAM>(hit), screen);
+        return true;
+    }
+    return false;
+}
+
+bool route_key(const InputEvent& event, MSG* out) {
+    MessageQueue& q = queue();
+    if (event.virtualKey == VK_SHIFT) {
+        q.shift = event.kind == InputEvent::Kind::kKeyDown;
+    } else if (event.virtualKey == VK_CONTROL) {
+        q.control = event.kind == InputEvent::Kind::kKeyDown;
+    }
+    HWND target = focus_window();
+    if (find_window(target) == nullptr) {
+        target = active_window();
+    }
+    if (find_window(target) == nullptr) {
+        return false;
+    }
+    switch (event.kind) {
+        case InputEvent::Kind::kKeyDown:
+            *out = make_message(target, WM_KEYDOWN, event.virtualKey, 1);
+            return true;
+        case InputEvent::Kind::kKeyUp:
+            *out =
+                make_message(target, WM_KEYUP, event.virtualKey, static_cast<LPARAM>(0xC0000001u));
+            return true;
+        default:
+            *out = make_message(target, WM_CHAR, event.character, 1);
+            return true;
+    }
+}
+
+// Turns the oldest input event into a message; false when it was consumed or dropped.
+bool route_input(const InputEvent& event, MSG* out) {
+    if (event.kind == InputEvent::Kind::kClose) {
+        if (find_window(event.topLevel) == nullptr) {
+            return false;
+        }
+        *out = make_message(event.topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    // Button state follows the hardware even when an open menu takes the event.
+    MessageQueue& q = queue();
+    if (event.kind == InputEvent::Kind::kMouseMove || event.kind == InputEvent::Kind::kButtonDown ||
+        event.kind == InputEvent::Kind::kButtonUp || event.kind == InputEvent::Kind::kWheel) {
+        q.cursor = event.screen;
+        if (event.kind == InputEvent::Kind::kButtonDown) {
+            q.buttons |= button_flag(event.button);
+        } else if (event.kind == InputEvent::Kind::kButtonUp) {
+            q.buttons &= ~button_flag(event.button);
+        }
+    }
+    if (menu_tracking() && menu_filter_input(event)) {
+        return false;
+    }
+    switch (event.kind) {
+        case InputEvent::Kind::kKeyDown:
+        case InputEvent::Kind::kKeyUp:
+        case InputEvent::Kind::kChar:
+            return route_key(event, out);
+        default:
+            return route_mouse(event, out);
+    }
+}
+
+// Pre-order: a parent paints before its children.
+HWND find_paint_target(const std::vector<HWND>& windows, HWND filter) {
+    for (HWND handle : windows) {
+        Window* window = find_window(handle);
+        if (window == nullptr || (window->style & WS_VISIBLE) == 0) {
+            continue;
+        }
+        if (window->frameNeedsPaint) {
+            paint_frame_now(*window);
+            window = find_window(handle);
+            if (window == nullptr) {
+                continue;
+            }
+        }
+        if (!rect_empty(window->invalid)) {
+            MSG probe{};
+            probe.hwnd = handle;
+            probe.message = WM_PAINT;
+            if (matches(probe, filter, 0, 0)) {
+                return handle;
+            }
+        }
+        const std::vector<HWND> children = window->children;
+        if (HWND child = find_paint_target(children, filter)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool fetch_posted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    MessageQueue& q = queue();
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+        if (matches(*it, filter, first, last)) {
+            *msg = *it;
+            if (remove) {
+                q.posted.erase(it);
+            }
+            return true;
+        }
+    }
+    if (q.quitPosted) {
+        *msg = make_message(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
+        if (remove) {
+            q.quitPosted = false;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool fetch(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    MessageQueue& q = queue();
+    if (fetch_posted(msg, filter, first, last, remove)) {
+        return true;
+    }
+    const bool wantsInput =
+        (first == 0 && last == 0) || (first <= WM_MOUSELAST && last >= WM_KEYDOWN);
+    if (wantsInput) {
+        while (q.ready.empty() && !q.input.empty()) {
+            const InputEvent event = q.input.front();
+            q.input.pop_front();
+            MSG routed{};
+            if (route_input(event, &routed)) {
+                q.ready.push_back(routed);
+            } else if (fetch_posted(msg, filter, first, last, remove)) {
+                return true;  // an open menu took the event and posted its command
+            }
+        }
+        if (!q.ready.empty() && matches(q.ready.front(), filter, first, last)) {
+            *msg = q.ready.front();
+            if (remove) {
+                q.ready.pop_front();
+            }
+            return true;
+        }
+    }
+    if ((first == 0 && last == 0) || (first <= WM_PAINT && last >= WM_PAINT)) {
+        const std::vector<HWND> tops = top_level_windows();
+        if (HWND target = find_paint_target(tops, filter)) {
+            *msg = make_message(target, WM_PAINT, 0, 0);
+            return true;  // WM_PAINT stays until the window is validated
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void push_input(const InputEvent& event) {
+    queue().input.push_back(event);
+}
+
+void forget_window_in_queue(HWND window) {
+    MessageQueue& q = queue();
+    auto gone = [window](const MSG& msg) { return msg.hwnd == window; };
+    q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), gone), q.posted.end());
+    q.ready.erase(std::remove_if(q.ready.begin(), q.ready.end(), gone), q.ready.end());
+}
+
+bool left_button_held() {
+    return (queue().buttons & MK_LBUTTON) != 0;
+}
+
+bool quit_pending(int* code) {
+    if (queue().quitPosted && code != nullptr) {
+        *code = queue().quitCode;
+    }
+    return queue().quitPosted;
+}
+
+void run_modal_loop(const std::function<bool()>& done) {
+    MSG msg;
+    while (!done()) {
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop ends too
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void pump_until_idle() {
+    MSG msg;
+    for (int handled = 0; handled < kMaxIdleMessages; ++handled) {
+        display_wait(false);
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            return;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // left for the program's loop
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    std::fprintf(stderr, "qkwin: the message loop never went idle\n");
+    std::abort();
+}
+
+}  // namespace winapi
+
+using namespace winapi;
+
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    if (lpMsg == nullptr) {
+        return -1;
+    }
+    if (hWnd != nullptr && find_window(hWnd) == nullptr) {
+        return -1;
+    }
+    for (int fruitlessWaits = 0;; ++fruitlessWaits) {
+        display_wait(false);
+        if (fetch(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) {
+            return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+        }
+        present_all();
+        if (fruitlessWaits >= kMaxFruitlessWaits && display_is_headless()) {
+            std::fprintf(stderr, "qkwin: GetMessageA waited %d times and nothing arrived\n",
+                         kMaxFruitlessWaits);
+            std::abort();
+        }
+        if (!display_wait(true)) {
+            std::fprintf(stderr,
+                         "qkwin: GetMessageA would wait forever: the headless display has no "
+                         "input and no idle step\n");
+            std::abort();
+        }
+    }
+}
+
+BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                         UINT wRemoveMsg) {
+    if (lpMsg == nullptr || (hWnd != nullptr && find_window(hWnd) == nullptr)) {
+        return FALSE;
+    }
+    display_wait(false);
+    if (fetch(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0)) {
+        return TRUE;
+    }
+    present_all();
+    return FALSE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
+    if (lpMsg == nullptr || lpMsg->message != WM_KEYDOWN) {
+        return FALSE;
+    }
+    // Printable text arrives as typed characters from the display; the keys below
+    // make their control characters here.
+    UINT character = 0;
+    const UINT key = static_cast<UINT>(lpMsg->wParam);
+    switch (key) {
+        case VK_BACK:
+        case VK_TAB:
+        case VK_RETURN:
+        case VK_ESCAPE:
+            character = key;
+            break;
+        default:
+            if (queue().control && key >= 'A' && key <= 'Z') {
+                character = key - 'A' + 1;
+            }
+            break;
+    }
+    if (character == 0) {
+        return FALSE;
+    }
+    queue().posted.push_front(make_message(lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam));
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
+    if (lpMsg == nullptr) {
+        return 0;
+    }
+    Window* window = find_window(lpMsg->hwnd);
+    if (window == nullptr || window->proc == nullptr) {
+        return 0;
+    }
+    return window->proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd != nullptr && find_window(hWnd) == nullptr) {
+        return FALSE;
+    }
+    MessageQueue& q = queue();
+    if (q.posted.size() >= kMaxPostedMessages) {
+        return FALSE;
+    }
+    q.posted.push_back(make_message(hWnd, Msg, wParam, lParam));
+    return TRUE;
+}
+
+LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    Window* window = find_window(hWnd);
+    if (window == nullptr || window->proc == nullptr) {
+        return 0;
+    }
+    return window->proc(hWnd, Msg, wParam, lParam);
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+    queue().quitPosted = true;
+    queue().quitCode = nExitCode;
+}

@@ -1,0 +1,182 @@
+// The window system's own records and the helpers its parts share: window classes,
+// the window tree, geometry of the classic frame, the message queue and painting.
+// Only layer code includes this; programs see winuser.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/handle_table.h"
+#include "core/surface.h"
+#include "windows.h"
+
+namespace winapi {
+
+struct DisplayWindow;
+
+// Metrics of the classic frame. With them a 350 x 350 overlapped window with a
+// menu bar keeps a 344 x 305 client area.
+constexpr int kFixedFrame = 3;      // border of a window without a sizing frame
+constexpr int kSizingFrame = 4;     // border with WS_THICKFRAME
+constexpr int kThinBorder = 1;      // WS_BORDER alone
+constexpr int kClientEdge = 2;      // WS_EX_CLIENTEDGE
+constexpr int kCaptionHeight = 19;  // 18-pixel bar and a 1-pixel line below it
+constexpr int kMenuBarHeight = 20;  // 19-pixel bar and a 1-pixel line below it
+constexpr int kCaptionButtonWidth = 16;
+constexpr int kCaptionButtonHeight = 14;
+constexpr int kScrollBarWidth = 16;
+constexpr int kIconSize = 32;
+constexpr int kSmallIconSize = 16;
+
+// The headless screen, also the size GetSystemMetrics reports on every display.
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+// Internal cursor identities behind HCURSOR values.
+enum class CursorShape : int { kArrow = 0, kIBeam, kWait, kCross, kHand };
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    int menuId = 0;  // 0: the class names no menu
+    int extraWindowBytes = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<const WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string text;
+    HWND parent = nullptr;
+    std::vector<HWND> children;  // bottom to top: later siblings paint over earlier ones
+    RECT rect{};                 // outer rectangle: screen for top-level, parent client otherwise
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    int menuId = 0;                         // the class menu shown in the bar; 0 for none
+    std::vector<unsigned char> extraBytes;  // the class's cbWndExtra
+    bool destroying = false;
+
+    // Painting state, in client coordinates.
+    RECT invalid{};
+    bool eraseNeeded = false;
+    bool frameNeedsPaint = false;
+
+    // Top-level windows only: the pixels of the whole outer window, the part of them
+    // changed since the last present, and the display's window.
+    std::unique_ptr<Surface> surface;
+    RECT dirty{};
+    DisplayWindow* displayWindow = nullptr;
+    int menuBarHot = -1;  // index of the bar entry drawn pressed, -1 for none
+};
+
+// Events of the display, waiting in the input queue in screen coordinates until
+// GetMessageA turns them into messages for the window under the pointer.
+struct InputEvent {
+    enum class Kind { kMouseMove, kButtonDown, kButtonUp, kWheel, kKeyDown, kKeyUp, kChar, kClose };
+    Kind kind = Kind::kMouseMove;
+    HWND topLevel = nullptr;  // the window the display reported it for
+    POINT screen{};
+    int button = 0;  // 0 left, 1 right, 2 middle
+    int wheelDelta = 0;
+    UINT virtualKey = 0;
+    UINT character = 0;
+};
+
+// --- Tree and geometry (window_tree.cpp, window_geometry.cpp) ---------------------------
+Window* find_window(HWND handle);
+std::size_t window_live_count();
+const std::vector<HWND>& top_level_windows();  // bottom to top
+Window* top_level_of(Window* window);
+bool is_effectively_visible(const Window* window);  // itself and every ancestor shown
+bool has_caption(const Window& window);
+RECT nonclient_insets(const Window& window);  // left/top/right/bottom thickness
+RECT window_screen_rect(const Window& window);
+RECT client_screen_rect(const Window& window);
+RECT to_surface(const Window& topLevel, RECT screenRect);
+// The part of `window`'s client area that can be drawn on, in surface coordinates of
+// its top-level window: clipped by every ancestor's client area and the surface.
+RECT visible_client_clip(const Window& window);
+RECT menu_bar_screen_rect(const Window& window);
+HWND deepest_window_at(Window* topLevel, POINT screen);
+void set_window_rect(Window& window, RECT rect, bool repaint);
+void activate_window(HWND topLevel, bool takeFocus = true);
+HWND active_window();
+HWND focus_window();
+HWND capture_window();
+
+// --- Classes (window_class.cpp) --------------------------------------------------------
+std::shared_ptr<const WindowClass> find_window_class(const char* name);
+CursorShape cursor_shape(HCURSOR cursor);
+HCURSOR current_cursor();
+
+// --- Queue (message_queue.cpp) --------------------------------------------------------
+void push_input(const InputEvent& event);
+// Runs the message loop until `done` returns true or a quit message arrives (which
+// is posted again for the outer loop). Message boxes and dialogs build on this.
+void run_modal_loop(const std::function<bool()>& done);
+// Handles every waiting message without blocking; the test support's "run until idle".
+void pump_until_idle();
+void forget_window_in_queue(HWND window);
+bool left_button_held();
+bool quit_pending(int* code);  // a quit message waits in the queue
+
+// --- Painting (painting.cpp) ------------------------------------------------------------
+void invalidate_client(Window& window, const RECT* clientRect, bool erase);
+void invalidate_whole(Window& window);  // frame and client, with erase
+void invalidate_parent_area(Window& window);
+bool needs_paint(const Window& window);
+void paint_frame_now(Window& window);
+void mark_dirty(Window& topLevel, RECT surfaceRect);
+void present_all();
+void ensure_surface(Window& topLevel);
+
+// --- Frame and menu bar (nonclient.cpp, menu/) --------------------------------------------
+void draw_nonclient(Window& window);
+int nonclient_hit_test(const Window& window, POINT screen);
+void draw_menu_bar(Window& window);
+bool menu_tracking();
+// While a menu is open it sees every input event first; true when it took the event.
+bool menu_filter_input(const InputEvent& event);
+void menu_open_from_bar(Window& window, POINT screen);
+void menu_window_destroyed(HWND window);
+
+// --- Display binding (display/display.cpp) --------------------------------------------------
+void display_window_created(Window& topLevel);
+void display_window_destroyed(Window& topLevel);
+void display_window_shown(Window& topLevel, bool shown);
+void display_window_moved(Window& topLevel);
+void display_window_title(Window& topLevel);
+void display_present(Window& topLevel, RECT dirty);
+void display_set_cursor(CursorShape shape);
+// Lets the display deliver what it has; when `block`, waits until something arrives.
+// False when nothing can ever arrive (headless with no idle step to run).
+bool display_wait(bool block);
+bool display_is_headless();
+
+// --- Rectangles ------------------------------------------------------------------------
+inline bool rect_empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+RECT rect_intersect(const RECT& a, const RECT& b);
+RECT rect_union(const RECT& a, const RECT& b);  // an empty side is ignored
+RECT rect_offset(RECT r, int dx, int dy);
+inline bool rect_contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+}  // namespace winapi

@@ -1,0 +1,240 @@
+// The test support's input injection, loop running and pixel access, on top of the
+// window system's internal interfaces and the headless display.
+#include "winapi_testing.h"
+
+#include "display/display.h"
+#include "gdi/gdi_internal.h"
+#include "menu/menu_layout.h"
+#include "window/window_internal.h"
+
+namespace winapi_testing {
+namespace {
+
+using winapi::InputEvent;
+
+void push_mouse(InputEvent::Kind kind, POINT screen, int button, int delta) {
+    InputEvent event;
+    event.kind = kind;
+    event.screen = screen;
+    event.button = button;
+    event.wheelDelta = delta;
+    if (HWND under = WindowFromPoint(screen)) {
+        event.topLevel = winapi::top_level_of(winapi::find_window(under))->handle;
+    }
+    winapi::push_input(event);
+}
+
+POINT to_screen(HWND window, int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    return point;
+}
+
+void push_key(InputEvent::Kind kind, UINT key, UINT character) {
+    InputEvent event;
+    event.kind = kind;
+    event.virtualKey = key;
+    event.character = character;
+    winapi::push_input(event);
+}
+
+Image copy_area(HWND window, bool clientOnly) {
+    Image image;
+    winapi::Window* w = winapi::find_window(window);
+    winapi::Window* top = winapi::top_level_of(w);
+    if (w == nullptr || top == nullptr || top->surface == nullptr) {
+        return image;
+    }
+    const RECT screen =
+        clientOnly ? winapi::client_screen_rect(*w) : winapi::window_screen_rect(*w);
+    const RECT area = winapi::to_surface(*top, screen);
+    image.width = area.right - area.left;
+    image.height = area.bottom - area.top;
+    image.pixels.assign(
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const int sx = area.left + x;
+            const int sy = area.top + y;
+            if (top->surface->contains(sx, sy)) {
+                image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(x)] = top->surface->at(sx, sy);
+            }
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+void use_headless_display() {
+    winapi::prefer_headless_display();
+}
+
+const char* display_name() {
+    return winapi::current_display().name;
+}
+
+void set_idle_step(std::function<void()> step) {
+    winapi::headless_set_idle_step(std::move(step));
+}
+
+void clear_idle_step() {
+    winapi::headless_set_idle_step(nullptr);
+}
+
+void run_until_idle() {
+    winapi::pump_until_idle();
+}
+
+bool quit_requested(int* code) {
+    return winapi::quit_pending(code);
+}
+
+void mouse_move(HWND window, int x, int y) {
+    mouse_move_screen(to_screen(window, x, y));
+}
+
+void mouse_down(HWND window, int x, int y, int button) {
+    mouse_down_screen(to_screen(window, x, y), button);
+}
+
+void mouse_up(HWND window, int x, int y, int button) {
+    mouse_up_screen(to_screen(window, x, y), button);
+}
+
+void click(HWND window, int x, int y) {
+    mouse_down(window, x, y);
+    mouse_up(window, x, y);
+    run_until_idle();
+}
+
+void mouse_wheel(HWND window, int x, int y, int delta) {
+    push_mouse(InputEvent::Kind::kWheel, to_screen(window, x, y), 0, delta);
+}
+
+void mouse_move_screen(POINT screen) {
+    push_mouse(InputEvent::Kind::kMouseMove, screen, 0, 0);
+}
+
+void mouse_down_screen(POINT screen, int button) {
+    push_mouse(InputEvent::Kind::kButtonDown, screen, button, 0);
+}
+
+void mouse_up_screen(POINT screen, int button) {
+    push_mouse(InputEvent::Kind::kButtonUp, screen, button, 0);
+}
+
+void key_down(UINT virtualKey) {
+    push_key(InputEvent::Kind::kKeyDown, virtualKey, 0);
+}
+
+void key_up(UINT virtualKey) {
+    push_key(InputEvent::Kind::kKeyUp, virtualKey, 0);
+}
+
+void press_key(UINT virtualKey) {
+    key_down(virtualKey);
+    key_up(virtualKey);
+}
+
+void type_text(const std::string& text) {
+    for (unsigned char c : text) {
+        push_key(InputEvent::Kind::kChar, 0, c);
+    }
+}
+
+void close_box(HWND window) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::kClose;
+    event.topLevel = window;
+    winapi::push_input(event);
+}
+
+bool menu_bar_item_center(HWND window, int index, POINT* screen) {
+    winapi::Window* w = winapi::find_window(window);
+    if (w == nullptr || screen == nullptr) {
+        return false;
+    }
+    const std::vector<RECT> rects = winapi::menu_bar_item_rects(*w);
+    if (index < 0 || index >= static_cast<int>(rects.size())) {
+        return false;
+    }
+    const RECT& r = rects[static_cast<std::size_t>(index)];
+    *screen = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return true;
+}
+
+HWND open_menu_popup() {
+    for (HWND handle : winapi::top_level_windows()) {
+        winapi::Window* w = winapi::find_window(handle);
+        if (w != nullptr && w->windowClass->name == "#32768" && (w->style & WS_VISIBLE) != 0) {
+            return handle;
+        }
+    }
+    return nullptr;
+}
+
+bool menu_popup_item_center(int index, POINT* screen) {
+    winapi::Window* popup = winapi::find_window(open_menu_popup());
+    if (popup == nullptr || screen == nullptr) {
+        return false;
+    }
+    // The popup's items follow from its owner's open entry; find it through the bar.
+    for (HWND handle : winapi::top_level_windows()) {
+        winapi::Window* owner = winapi::find_window(handle);
+        if (owner == nullptr || owner->menuBarHot < 0) {
+            continue;
+        }
+        const auto* menu = winapi::window_menu(*owner);
+        if (menu == nullptr || owner->menuBarHot >= static_cast<int>(menu->size())) {
+            continue;
+        }
+        const auto& items = (*menu)[static_cast<std::size_t>(owner->menuBarHot)].items;
+        const std::vector<RECT> rects = winapi::popup_item_rects(items, nullptr);
+        if (index < 0 || index >= static_cast<int>(rects.size())) {
+            return false;
+        }
+        const RECT& r = rects[static_cast<std::size_t>(index)];
+        *screen = POINT{popup->rect.left + (r.left + r.right) / 2,
+                        popup->rect.top + (r.top + r.bottom) / 2};
+        return true;
+    }
+    return false;
+}
+
+Image client_pixels(HWND window) {
+    return copy_area(window, true);
+}
+
+Image window_pixels(HWND window) {
+    return copy_area(window, false);
+}
+
+std::size_t live_window_count() {
+    return winapi::window_live_count();
+}
+
+std::size_t live_gdi_object_count() {
+    return winapi::gdi_live_object_count();
+}
+
+std::vector<RECT> presented_rects(HWND window) {
+    std::vector<RECT> rects;
+    for (const winapi::HeadlessPresent& present : winapi::headless_presents()) {
+        if (present.window == window) {
+            rects.push_back(present.rect);
+        }
+    }
+    return rects;
+}
+
+void clear_presented() {
+    winapi::headless_presents().clear();
+}
+
+HCURSOR current_cursor() {
+    return winapi::current_cursor();
+}
+
+}  // namespace winapi_testing

@@ -1,0 +1,91 @@
+// Test support for programs on the Windows-API layer: the headless display, input
+// injected at client coordinates, running the message loop until idle, reading a
+// window's pixels and comparing them with a PNG reference picture.
+//
+// On the headless display nothing arrives by itself. When a message loop (the
+// program's, or a modal one such as a message box) would wait with nothing queued,
+// it runs the idle step installed here, which may inject input or post messages.
+// With no idle step installed, such a wait prints one line to standard error and
+// aborts the test program: a test that forgot to drive a loop fails at once instead
+// of hanging.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace winapi_testing {
+
+// Chooses the headless display; call before the first window is made.
+void use_headless_display();
+// "headless" or "sdl2": the display the layer runs on (opening it if needed).
+const char* display_name();
+
+// The step should inject or post, not run the loop itself (click() does): what a
+// nested run handles never reaches the waiting loop.
+void set_idle_step(std::function<void()> step);
+void clear_idle_step();
+// Handles every queued message, input and repaint, then presents; never waits.
+void run_until_idle();
+// True when a quit message waits in the queue; its exit code goes to *code.
+bool quit_requested(int* code);
+
+// Mouse input at client coordinates of `window` (they may lie outside its client
+// area, e.g. on the frame). Buttons: 0 left, 1 right, 2 middle.
+void mouse_move(HWND window, int x, int y);
+void mouse_down(HWND window, int x, int y, int button = 0);
+void mouse_up(HWND window, int x, int y, int button = 0);
+void click(HWND window, int x, int y);  // down and up, then run until idle
+void mouse_wheel(HWND window, int x, int y, int delta);
+// The same at screen coordinates.
+void mouse_move_screen(POINT screen);
+void mouse_down_screen(POINT screen, int button = 0);
+void mouse_up_screen(POINT screen, int button = 0);
+
+// Keyboard input goes to the focus window (or the active window).
+void key_down(UINT virtualKey);
+void key_up(UINT virtualKey);
+void press_key(UINT virtualKey);  // down and up
+// Typed text: one WM_CHAR per byte, as the display delivers typed characters.
+void type_text(const std::string& text);
+// Asks `window` to close as the display's close box does.
+void close_box(HWND window);
+
+// Menu bar and open popup menu, in screen coordinates.
+bool menu_bar_item_center(HWND window, int index, POINT* screen);
+HWND open_menu_popup();  // NULL when no menu is open
+bool menu_popup_item_center(int index, POINT* screen);
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // colour reference values, row-major
+    COLORREF at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+Image client_pixels(HWND window);  // empty for a stale handle
+Image window_pixels(HWND window);  // the whole outer window
+bool save_png(const Image& image, const std::string& path, std::string* error);
+bool load_png(const std::string& path, Image* image, std::string* error);
+// Compares `actual` with the PNG at `referencePath` pixel for pixel. On a mismatch
+// writes "<name>.actual.png" and "<name>.expected.png" into `outputDir` and explains,
+// with both paths, in *message.
+bool matches_reference(const Image& actual, const std::string& referencePath,
+                       const std::string& outputDir, const std::string& name, std::string* message);
+
+std::size_t live_window_count();
+std::size_t live_gdi_object_count();
+
+// Rectangles (surface coordinates) presented for `window` since the last clear.
+std::vector<RECT> presented_rects(HWND window);
+void clear_presented();
+HCURSOR current_cursor();
+
+}  // namespace winapi_testing
