@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQKF_BENCH=OFF
-cmake --build build/release --target qkfont_test
+cmake --build build/release --target qkfont_test qkf
 cd demo/data
 exec ../../build/release/demo/qkfont_test "$@"
