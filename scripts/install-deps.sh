@@ -9,7 +9,7 @@ packages=(
   libsdl1.2-compat-dev libsdl2-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdg-utils shared-mime-info desktop-file-utils
 )
 
 run_as_root() {

@@ -15,6 +15,7 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+typedef short SHORT;
 typedef std::uint32_t DWORD;
 typedef unsigned int UINT;
 typedef int INT;

@@ -11,3 +11,9 @@
 #if __has_include("winuser.h")
 #include "winuser.h"
 #endif
+#if __has_include("winreg.h")
+#include "winreg.h"
+#endif
+#if __has_include("commdlg.h")
+#include "commdlg.h"
+#endif

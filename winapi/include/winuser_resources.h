@@ -37,3 +37,23 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 
 // Releases an icon handle from LoadIconA; FALSE for anything else.
 BOOL WINAPI DestroyIcon(HICON hIcon);
+
+// --- Images by type, from a resource or a file ---------------------------------------
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_MONOCHROME 0x00000001
+#define LR_LOADFROMFILE 0x00000010
+#define LR_LOADTRANSPARENT 0x00000020
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_CREATEDIBSECTION 0x00002000
+#define LR_SHARED 0x00008000
+
+// A bitmap (IMAGE_BITMAP only) at its own size (cx = cy = 0): from the file `name` with
+// LR_LOADFROMFILE, else the bitmap resource of `hInst` as LoadBitmapA. The result is a
+// new 32-bit bitmap object (cast to HBITMAP; delete it with DeleteObject). NULL for a
+// missing, truncated or undecodable file, a picture over the decoder's pixel limit,
+// another image type, a requested size or flags beyond LR_CREATEDIBSECTION.
+HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+#define LoadImage LoadImageA

@@ -153,6 +153,25 @@ TEST(PaintingTest, ChildrenPaintAfterTheirParentAndRepaintWhenItsAreaIsInvalidat
     EXPECT_TRUE(messages_of(child, {WM_PAINT}).empty());
 }
 
+TEST(PaintingTest, AChildInsideTheUnionOfTwoRequestsRepaintsToo) {
+    Fixture fixture;
+    HWND parent = fixture.top();
+    HWND child =
+        fixture.child(parent, 30, 30, 40, 20, 1, WS_CHILD | WS_VISIBLE, testwin::kWhiteClassName);
+    ShowWindow(parent, SW_SHOW);
+    wt::run_until_idle();
+    testwin::log().clear();
+    // Neither request touches the child, but the parent's one invalid rectangle
+    // spans both and is erased and painted whole.
+    const RECT left{5, 5, 15, 15};
+    const RECT right{100, 60, 110, 70};
+    InvalidateRect(parent, &left, TRUE);
+    InvalidateRect(parent, &right, TRUE);
+    wt::run_until_idle();
+    EXPECT_FALSE(messages_of(child, {WM_PAINT}).empty());
+    EXPECT_EQ(kWhite, wt::client_pixels(parent).at(35, 35)) << "the parent's erase shows";
+}
+
 TEST(PaintingTest, WindowDcDrawsOnlyIntoTheVisibleClientArea) {
     Fixture fixture;
     HWND parent = fixture.top();

@@ -29,6 +29,9 @@ struct DisplayOps {
     // waits for something. False when nothing can ever arrive.
     bool (*waitEvents)(bool block);
     void (*setCursor)(CursorShape shape);
+    // The system clipboard's text (UTF-8); empty when it holds no text.
+    void (*setClipboardText)(const std::string& text);
+    std::string (*clipboardText)();
 };
 
 const DisplayOps& headless_display_ops();

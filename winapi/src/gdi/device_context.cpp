@@ -1,7 +1,5 @@
 // Device contexts: memory DCs over selected bitmaps, surface DCs over window
 // pixels, and the drawing attributes each of them carries.
-#include <memory>
-
 #include "gdi/gdi_internal.h"
 #include "gdi/gdi_objects.h"
 
@@ -14,14 +12,18 @@ HDC gdi_create_surface_dc(Surface* target, POINT origin, RECT clip, HWND window)
     if (target == nullptr) {
         return nullptr;
     }
-    auto dc = std::make_unique<DeviceContext>();
+    HDC handle = nullptr;
+    DeviceContext* dc = gdi::insert_dc(&handle);
+    if (dc == nullptr) {
+        return nullptr;
+    }
     dc->kind = DcKind::Surface;
     dc->target = target;
     dc->origin = origin;
     dc->clip = clip;
     dc->window = window;
     gdi::select_defaults(*dc);
-    return to_handle<HDC>(gdi::device_contexts().insert(std::move(dc)));
+    return handle;
 }
 
 BOOL gdi_delete_surface_dc(HDC dc) {
@@ -29,8 +31,7 @@ BOOL gdi_delete_surface_dc(HDC dc) {
     if (context == nullptr || context->kind != DcKind::Surface) {
         return FALSE;
     }
-    gdi::release_selections(*context);
-    gdi::device_contexts().remove(dc);
+    gdi::remove_dc(dc, *context);
     return TRUE;
 }
 
@@ -48,10 +49,14 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     if (hdc != nullptr && find_dc(hdc) == nullptr) {
         return nullptr;
     }
-    auto dc = std::make_unique<DeviceContext>();
+    HDC handle = nullptr;
+    DeviceContext* dc = winapi::gdi::insert_dc(&handle);
+    if (dc == nullptr) {
+        return nullptr;
+    }
     dc->kind = winapi::gdi::DcKind::Memory;
     winapi::gdi::select_defaults(*dc);
-    return winapi::to_handle<HDC>(winapi::gdi::device_contexts().insert(std::move(dc)));
+    return handle;
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
@@ -60,8 +65,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     if (dc == nullptr || dc->kind != winapi::gdi::DcKind::Memory) {
         return FALSE;
     }
-    winapi::gdi::release_selections(*dc);
-    winapi::gdi::device_contexts().remove(hdc);
+    winapi::gdi::remove_dc(hdc, *dc);
     return TRUE;
 }
 

@@ -29,7 +29,7 @@ inline void store_quad(std::uint32_t* at, const PixelQuad& quad) {
 
 // Fills `rows` runs of `count` pixels, `stride` apart. Runs of four or more are
 // written in four-pixel stores, the last one overlapping its neighbour instead of a
-// pixel loop; runs up to 16 pixels (cells, swatches) get a loop of their own.
+// pixel loop; runs up to 16 pixels (cells, swatches) get loops of their own.
 inline void fill_rows(std::uint32_t* line, std::size_t count, std::size_t rows, std::size_t stride,
                       std::uint32_t colour) {
     const PixelQuad quad = {colour, colour, colour, colour};
@@ -43,6 +43,22 @@ inline void fill_rows(std::uint32_t* line, std::size_t count, std::size_t rows, 
         for (; rows > 0; --rows, line += stride) {
             store_quad(line, quad);
             store_quad(line + count - 4, quad);
+        }
+    } else if (count <= 12) {
+        // The editor's cells: four rows a turn.
+        const auto row = [&quad, count](std::uint32_t* at) {
+            store_quad(at, quad);
+            store_quad(at + 4, quad);
+            store_quad(at + count - 4, quad);
+        };
+        for (; rows >= 4; rows -= 4, line += 4 * stride) {
+            row(line);
+            row(line + stride);
+            row(line + 2 * stride);
+            row(line + 3 * stride);
+        }
+        for (; rows > 0; --rows, line += stride) {
+            row(line);
         }
     } else if (count <= 16) {
         for (; rows > 0; --rows, line += stride) {
@@ -171,6 +187,62 @@ void draw_outline_and_fill(DeviceContext& dc, int left, int top, int right, int 
     }
 }
 
+// The fill covers all the outline leaves free, so a pen and brush of one colour
+// make a solid block reaching w / 2 (`outward`) beyond the outline's middle.
+// Written out rather than through Painter, so that it compiles to straight-line code.
+[[gnu::always_inline]] inline void fill_solid_rectangle(DeviceContext& dc, int left, int top,
+                                                        int right, int bottom,
+                                                        const GdiObject& pen) {
+    // Pen widths are at least 1.
+    const std::int64_t outward = static_cast<unsigned>(pen.penWidth) >> 1;
+    const COLORREF colour = pen.colour;
+    winapi::Surface* target = dc.target;
+    if (target == nullptr) {
+        return;
+    }
+    // Surface coordinates, right and bottom exclusive, cut to the clip and the surface
+    // (drawable_area's work, folded in).
+    const std::int64_t l = std::max<std::int64_t>(
+        std::max<std::int64_t>(std::int64_t{left} + dc.origin.x - outward, dc.clip.left), 0);
+    const std::int64_t r = std::min<std::int64_t>(
+        std::min<std::int64_t>(std::int64_t{right} + dc.origin.x + outward, dc.clip.right),
+        target->width);
+    const std::int64_t t = std::max<std::int64_t>(
+        std::max<std::int64_t>(std::int64_t{top} + dc.origin.y - outward, dc.clip.top), 0);
+    const std::int64_t b = std::min<std::int64_t>(
+        std::min<std::int64_t>(std::int64_t{bottom} + dc.origin.y + outward, dc.clip.bottom),
+        target->height);
+    if (l >= r || t >= b) {
+        return;
+    }
+    const auto stride = static_cast<std::size_t>(target->width);
+    fill_rows(
+        target->pixels.data() + static_cast<std::size_t>(t) * stride + static_cast<std::size_t>(l),
+        static_cast<std::size_t>(r - l), static_cast<std::size_t>(b - t), stride, colour);
+}
+
+// Rectangle in general: corners in any order, empty rectangles, hollow pens or
+// brushes, outlines in their own colour.
+[[gnu::noinline]] BOOL draw_rectangle(DeviceContext& dc, int left, int top, int right, int bottom) {
+    if (left > right) {
+        std::swap(left, right);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+    }
+    if (left == right || top == bottom) {
+        return TRUE;
+    }
+    const GdiObject* pen = dc.penObject;
+    const GdiObject* brush = dc.brushObject;
+    if (!pen->hollow && !brush->hollow && pen->colour == brush->colour) {
+        fill_solid_rectangle(dc, left, top, right, bottom, *pen);
+        return TRUE;
+    }
+    draw_outline_and_fill(dc, left, top, right, bottom);
+    return TRUE;
+}
+
 }  // namespace
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
@@ -194,28 +266,16 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (dc == nullptr) {
         return FALSE;
     }
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    if (left == right || top == bottom) {
-        return TRUE;
-    }
     const GdiObject* pen = dc->penObject;
     const GdiObject* brush = dc->brushObject;
-    if (!pen->hollow && !brush->hollow && pen->colour == brush->colour) {
-        // The fill covers all the outline leaves free, so one colour makes a solid
-        // block reaching w / 2 beyond the outline's middle: the editor's cells.
-        const std::int64_t outward = pen->penWidth / 2;
-        Painter painter(*dc);
-        painter.block(
-            Span{painter.to_surface_x(left) - outward, painter.to_surface_x(right) - 1 + outward},
-            Span{painter.to_surface_y(top) - outward, painter.to_surface_y(bottom) - 1 + outward},
-            pen->colour);
+    // The editor paints each cell with a pen and brush of one colour: keep that case
+    // free of everything else.
+    if (left < right && top < bottom && !(pen->hollow | brush->hollow) &&
+        pen->colour == brush->colour) {
+        fill_solid_rectangle(*dc, left, top, right, bottom, *pen);
         return TRUE;
     }
-    draw_outline_and_fill(*dc, left, top, right, bottom);
-    return TRUE;
+    return draw_rectangle(*dc, left, top, right, bottom);
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {

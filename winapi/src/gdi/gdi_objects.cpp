@@ -11,35 +11,78 @@ namespace winapi {
 namespace gdi {
 namespace {
 
-// Brushes and pens come from the spare list when it has one: painting makes and
-// deletes two of them per cell.
 template <typename Handle>
-Handle create_drawing_tool(ObjectKind kind, COLORREF colour, bool hollow, int penWidth) {
-    GdiState& s = state();
-    std::unique_ptr<GdiObject> object;
-    if (s.spareObjects.empty()) {
-        object = std::make_unique<GdiObject>();
-    } else {
-        object = std::move(s.spareObjects.back());
-        s.spareObjects.pop_back();
+Handle create_drawing_tool(ObjectKind kind, COLORREF colour, bool hollow, int penWidth);
+
+// The table has no free slot: grow it, then take the usual way. Out of line, so the
+// usual way calls nothing.
+template <typename Handle>
+[[gnu::noinline]] Handle create_drawing_tool_after_growing(ObjectKind kind, COLORREF colour,
+                                                           bool hollow, int penWidth) {
+    if (!objects().grow()) {
+        return nullptr;
     }
+    return create_drawing_tool<Handle>(kind, colour, hollow, penWidth);
+}
+
+// Brushes and pens are written straight into a free slot: painting makes and deletes
+// two of them per cell. A free slot holds no bitmap or font (remove_object saw to it).
+template <typename Handle>
+inline Handle create_drawing_tool(ObjectKind kind, COLORREF colour, bool hollow, int penWidth) {
+    InlineHandleTable<GdiObject>& table = objects();
+    if (!table.hasFreeSlot()) {
+        return create_drawing_tool_after_growing<Handle>(kind, colour, hollow, penWidth);
+    }
+    GdiObject* object = nullptr;
+    const std::uintptr_t handle = table.insertFree(&object);
     object->kind = kind;
     object->stock = false;
     object->hollow = hollow;
     object->colour = colour & kColourMask;
     object->penWidth = penWidth;
     object->selections = 0;
-    return to_handle<Handle>(s.objects.insert(std::move(object)));
+    return to_handle<Handle>(handle);
+}
+
+HGDIOBJ move_into(InlineHandleTable<GdiObject>& table, std::unique_ptr<GdiObject> object) {
+    GdiObject* slot = nullptr;
+    const std::uintptr_t handle = table.insert(&slot);
+    if (handle == 0) {
+        return nullptr;
+    }
+    *slot = std::move(*object);
+    return to_handle<HGDIOBJ>(handle);
 }
 
 // Puts `object` into one of a DC's selection slots; returns what the slot held.
+// Selections only matter to deletion, which stock objects never see, so they are not
+// counted: the stock brush and pen go in and out of a DC with every painted cell.
 inline HGDIOBJ swap_selection(HGDIOBJ* slot, GdiObject** slotObject, HGDIOBJ handle,
                               GdiObject* object) {
     const HGDIOBJ previous = *slot;
-    if (*slotObject != nullptr) {
-        --(*slotObject)->selections;
+    GdiObject* held = *slotObject;
+    if (held != nullptr && !held->stock) {
+        --held->selections;
     }
-    ++object->selections;
+    if (!object->stock) {
+        ++object->selections;
+    }
+    *slot = handle;
+    *slotObject = object;
+    return previous;
+}
+
+// swap_selection for a DC's brush or pen, which a live DC always holds.
+inline HGDIOBJ swap_drawing_tool(HGDIOBJ* slot, GdiObject** slotObject, HGDIOBJ handle,
+                                 GdiObject* object) {
+    const HGDIOBJ previous = *slot;
+    GdiObject* held = *slotObject;
+    if (!held->stock) {
+        --held->selections;
+    }
+    if (!object->stock) {
+        ++object->selections;
+    }
     *slot = handle;
     *slotObject = object;
     return previous;
@@ -91,12 +134,19 @@ std::unique_ptr<GdiObject> new_bitmap(int width, int height) {
 
 }  // namespace
 
-GdiState::GdiState() {
-    spareObjects.reserve(kSpareObjectLimit);
-    auto addStock = [this](std::unique_ptr<GdiObject> object) {
+GdiState gdiState;
+
+void make_stock_objects() {
+    GdiState& s = state();
+    if (s.stockMade) {
+        return;
+    }
+    s.stockMade = true;
+    auto& stock = s.stock;
+    auto addStock = [&s](std::unique_ptr<GdiObject> object) {
         object->stock = true;
-        ++stockCount;
-        return to_handle<HGDIOBJ>(objects.insert(std::move(object)));
+        ++s.stockCount;
+        return move_into(s.objects, std::move(object));
     };
     auto solid = [](ObjectKind kind, COLORREF colour) {
         auto object = std::make_unique<GdiObject>();
@@ -117,19 +167,19 @@ GdiState::GdiState() {
     auto nullPen = solid(ObjectKind::Pen, 0);
     nullPen->hollow = true;
     stock[NULL_PEN] = addStock(std::move(nullPen));
-    // Fonts are placeholders until text drawing fills them in.
+    // Stock fonts carry no record: text drawing gives them the default GUI font.
     stock[SYSTEM_FONT] = addStock(solid(ObjectKind::Font, 0));
     stock[DEFAULT_GUI_FONT] = addStock(solid(ObjectKind::Font, 0));
 
     auto bitmap = solid(ObjectKind::Bitmap, 0);
     bitmap->pixels = Surface(1, 1, 0);
-    defaultBitmap = addStock(std::move(bitmap));
+    s.defaultBitmap = addStock(std::move(bitmap));
 
     for (int index = 0; index < kSystemColourCount; ++index) {
         bool known = false;
         const COLORREF colour = system_colour(index, &known);
         if (known) {
-            systemBrushes[static_cast<std::size_t>(index)] =
+            s.systemBrushes[static_cast<std::size_t>(index)] =
                 static_cast<HBRUSH>(addStock(solid(ObjectKind::Brush, colour)));
         }
     }
@@ -139,10 +189,12 @@ HGDIOBJ stock_object(int index) {
     if (index < 0 || index >= kStockIndexCount) {
         return nullptr;
     }
+    ensure_stock_objects();
     return state().stock[static_cast<std::size_t>(index)];
 }
 
 HGDIOBJ default_bitmap() {
+    ensure_stock_objects();
     return state().defaultBitmap;
 }
 
@@ -150,14 +202,42 @@ HBRUSH system_brush(int index) {
     if (index < 0 || index >= kSystemColourCount) {
         return nullptr;
     }
+    ensure_stock_objects();
     return state().systemBrushes[static_cast<std::size_t>(index)];
 }
 
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
-    return to_handle<HGDIOBJ>(objects().insert(std::move(object)));
+    return move_into(objects(), std::move(object));
+}
+
+void remove_object_and_contents(HGDIOBJ handle, GdiObject& object) {
+    object = GdiObject{};  // frees a bitmap's pixels or a font's record now
+    objects().removeLive(handle);
+}
+
+DeviceContext* insert_dc(HDC* handle) {
+    DeviceContext* dc = nullptr;
+    const std::uintptr_t value = device_contexts().insert(&dc);
+    if (value == 0) {
+        return nullptr;
+    }
+    *dc = DeviceContext{};
+    *handle = to_handle<HDC>(value);
+    return dc;
+}
+
+void remove_dc(HDC handle, DeviceContext& dc) {
+    release_selections(dc);
+    GdiState& s = state();
+    if (s.lastDc == handle) {
+        s.lastDc = nullptr;
+        s.lastDcRecord = nullptr;
+    }
+    s.deviceContexts.remove(handle);
 }
 
 void select_defaults(DeviceContext& dc) {
+    ensure_stock_objects();
     const GdiState& s = state();
     swap_selection(&dc.brush, &dc.brushObject, s.stock[WHITE_BRUSH],
                    find_object(s.stock[WHITE_BRUSH]));
@@ -173,7 +253,7 @@ void select_defaults(DeviceContext& dc) {
 
 void release_selections(DeviceContext& dc) {
     for (GdiObject* object : {dc.brushObject, dc.penObject, dc.bitmapObject, dc.fontObject}) {
-        if (object != nullptr) {
+        if (object != nullptr && !object->stock) {
             --object->selections;
         }
     }
@@ -276,24 +356,24 @@ HGDIOBJ WINAPI GetStockObject(int i) {
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     winapi::gdi::GdiState& state = winapi::gdi::state();
-    winapi::gdi::DeviceContext* dc = state.deviceContexts.find(hdc);
+    winapi::gdi::DeviceContext* dc = winapi::gdi::find_dc(hdc);
     GdiObject* object = state.objects.find(h);
     if (dc == nullptr || object == nullptr) {
         return nullptr;
     }
     // Brushes and pens change with every cell the editor paints; keep them direct.
     if (object->kind == ObjectKind::Brush) {
-        return winapi::gdi::swap_selection(&dc->brush, &dc->brushObject, h, object);
+        return winapi::gdi::swap_drawing_tool(&dc->brush, &dc->brushObject, h, object);
     }
     if (object->kind == ObjectKind::Pen) {
-        return winapi::gdi::swap_selection(&dc->pen, &dc->penObject, h, object);
+        return winapi::gdi::swap_drawing_tool(&dc->pen, &dc->penObject, h, object);
     }
     return winapi::gdi::select_font_or_bitmap(*dc, h, object);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     winapi::gdi::GdiState& state = winapi::gdi::state();
-    const GdiObject* object = state.objects.find(ho);
+    GdiObject* object = state.objects.find(ho);
     if (object == nullptr) {
         return FALSE;
     }
@@ -303,17 +383,20 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     if (object->selections > 0) {
         return FALSE;
     }
-    std::unique_ptr<GdiObject> removed = state.objects.remove(ho);
-    auto& spare = state.spareObjects;
-    const bool drawingTool = removed->kind == ObjectKind::Brush || removed->kind == ObjectKind::Pen;
-    if (drawingTool && spare.size() < winapi::gdi::kSpareObjectLimit) {
-        spare.push_back(std::move(removed));
+    // Brushes and pens own nothing beyond their slot.
+    if (object->kind == ObjectKind::Brush || object->kind == ObjectKind::Pen) {
+        state.objects.removeLive(ho);
+    } else {
+        winapi::gdi::remove_object_and_contents(ho, *object);
     }
     return TRUE;
 }
 
 int WINAPI GetObjectA(HGDIOBJ h, int c, LPVOID pv) {
     const GdiObject* object = winapi::gdi::find_object(h);
+    if (object != nullptr && object->kind == ObjectKind::Font) {
+        return winapi::gdi::describe_font(*object, c, pv);
+    }
     if (object == nullptr || object->kind != ObjectKind::Bitmap) {
         return 0;
     }

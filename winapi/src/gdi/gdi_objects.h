@@ -17,6 +17,9 @@ namespace winapi::gdi {
 
 enum class ObjectKind : std::uint8_t { Brush, Pen, Bitmap, Font };
 
+// A font object's request and engine font (gdi/font_objects.cpp).
+struct FontRecord;
+
 struct GdiObject {
     ObjectKind kind = ObjectKind::Brush;
     bool stock = false;   // made by the layer, shared, never deleted
@@ -25,6 +28,8 @@ struct GdiObject {
     int penWidth = 1;     // pens: width in pixels, at least 1
     int selections = 0;   // device contexts that currently hold it
     Surface pixels;       // bitmaps
+    // Fonts; empty for the stock fonts, which draw with the default GUI font.
+    std::shared_ptr<const FontRecord> font;
 };
 
 enum class DcKind : std::uint8_t { Memory, Surface };
@@ -56,34 +61,44 @@ struct DeviceContext {
 constexpr int kSystemColourCount = 31;
 // GetStockObject's indices run up to DEFAULT_GUI_FONT.
 constexpr int kStockIndexCount = DEFAULT_GUI_FONT + 1;
-// Deleted brushes and pens kept for reuse, so that painting which makes and deletes
-// objects per cell does not go to the heap each time.
-constexpr std::size_t kSpareObjectLimit = 64;
-
-// Every object of the graphics part lives in these two tables; the stock objects
-// are made once, up front, and never leave.
+// Every object of the graphics part lives in these two tables, in the tables' own
+// slots: painting makes and deletes two objects per cell, and a deleted brush's slot
+// is the next one's. The stock objects are made on first need and never leave.
 struct GdiState {
-    HandleTable<GdiObject> objects{kGdiObjectTag};
-    HandleTable<DeviceContext> deviceContexts{kDeviceContextTag};
+    InlineHandleTable<GdiObject> objects{kGdiObjectTag};
+    InlineHandleTable<DeviceContext> deviceContexts{kDeviceContextTag};
     std::array<HGDIOBJ, kStockIndexCount> stock{};
     std::array<HBRUSH, kSystemColourCount> systemBrushes{};
     HGDIOBJ defaultBitmap = nullptr;
     std::size_t stockCount = 0;
-    std::vector<std::unique_ptr<GdiObject>> spareObjects;
-
-    GdiState();  // makes the stock objects
+    bool stockMade = false;
+    // The DC found last, and its handle: painting goes to one DC call after call.
+    // Cleared when that DC is deleted, so it never holds a stale handle.
+    HDC lastDc = nullptr;
+    DeviceContext* lastDcRecord = nullptr;
 };
 
-// Inline, so the drawing calls reach the tables without a call per lookup.
+// The graphics part's one state. Constant-initialised (it needs no code to start
+// empty), so it exists before any static initialiser runs and the drawing calls
+// reach it without a first-use check.
+extern GdiState gdiState;
+
 inline GdiState& state() {
-    static GdiState instance;
-    return instance;
+    return gdiState;
 }
-inline HandleTable<GdiObject>& objects() {
+inline InlineHandleTable<GdiObject>& objects() {
     return state().objects;
 }
-inline HandleTable<DeviceContext>& device_contexts() {
+inline InlineHandleTable<DeviceContext>& device_contexts() {
     return state().deviceContexts;
+}
+
+// Makes the stock objects and system colour brushes, once.
+void make_stock_objects();
+inline void ensure_stock_objects() {
+    if (!state().stockMade) {
+        make_stock_objects();
+    }
 }
 
 // The stock object of GetStockObject's index, or nullptr.
@@ -99,10 +114,30 @@ inline GdiObject* find_object(HGDIOBJ handle) {
     return objects().find(handle);
 }
 inline DeviceContext* find_dc(HDC handle) {
-    return device_contexts().find(handle);
+    GdiState& s = state();
+    if (handle == s.lastDc) {
+        return s.lastDcRecord;  // nullptr for a null handle
+    }
+    DeviceContext* dc = s.deviceContexts.find(handle);
+    if (dc != nullptr) {
+        s.lastDc = handle;
+        s.lastDcRecord = dc;
+    }
+    return dc;
 }
 
+// Moves `object` into a table slot; nullptr when the table is full.
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object);
+// Deletes a live object that no DC holds, releasing what it owns.
+void remove_object_and_contents(HGDIOBJ handle, GdiObject& object);
+// A new device context record in its default state (defaults not yet selected),
+// with its handle in *handle; nullptr when the table is full.
+DeviceContext* insert_dc(HDC* handle);
+// Releases a DC's selections and deletes it.
+void remove_dc(HDC handle, DeviceContext& dc);
+
+// GetObjectA for a font object: fills a LOGFONTA (gdi/font_objects.cpp).
+int describe_font(const GdiObject& font, int size, void* buffer);
 
 // Puts a DC's default objects in place (stock white brush, black pen, system font and,
 // for memory DCs, the default bitmap).

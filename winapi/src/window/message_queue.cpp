@@ -130,6 +130,14 @@ bool route_mouse(const InputEvent& event, MSG* out) {
     } else if (event.kind == InputEvent::Kind::kWheel) {
         message = WM_MOUSEWHEEL;
     }
+    // A disabled window takes no input (a modal box's owner): the event is dropped
+    // before it could activate or raise the owner over the box.
+    if (capture_window() == nullptr) {
+        const Window* top = top_level_of(find_window(target));
+        if (top != nullptr && (top->style & WS_DISABLED) != 0) {
+            return false;
+        }
+    }
     if (capture_window() == nullptr && message != WM_MOUSEWHEEL &&
         (message == WM_MOUSEMOVE || event.kind == InputEvent::Kind::kButtonDown)) {
         SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
@@ -476,6 +484,28 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return window->proc(hWnd, Msg, wParam, lParam);
+}
+
+SHORT WINAPI GetKeyState(int nVirtKey) {
+    const MessageQueue& q = queue();
+    bool down = false;
+    switch (nVirtKey) {
+        case VK_SHIFT:
+            down = q.shift;
+            break;
+        case VK_CONTROL:
+            down = q.control;
+            break;
+        case VK_LBUTTON:
+            down = (q.buttons & MK_LBUTTON) != 0;
+            break;
+        case VK_RBUTTON:
+            down = (q.buttons & MK_RBUTTON) != 0;
+            break;
+        default:
+            break;
+    }
+    return static_cast<SHORT>(down ? 0x8000 : 0);
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {

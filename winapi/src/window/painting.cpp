@@ -51,13 +51,15 @@ void invalidate_client(Window& window, const RECT* clientRect, bool erase) {
     }
     window.invalid = rect_union(window.invalid, area);
     window.eraseNeeded = window.eraseNeeded || erase;
-    // The parent paints over its children, so they repaint where it does.
+    // The parent paints over its children, so they repaint where it does. It
+    // paints the whole invalid rectangle, which may have grown beyond `area` into
+    // children that no single request touched.
     for (HWND childHandle : window.children) {
         Window* child = find_window(childHandle);
         if (child == nullptr || (child->style & WS_VISIBLE) == 0) {
             continue;
         }
-        const RECT overlap = rect_intersect(area, child->rect);
+        const RECT overlap = rect_intersect(window.invalid, child->rect);
         if (rect_empty(overlap)) {
             continue;
         }
@@ -67,7 +69,7 @@ void invalidate_client(Window& window, const RECT* clientRect, bool erase) {
         }
         const RECT inChild = rect_offset(overlap, -(child->rect.left + insets.left),
                                          -(child->rect.top + insets.top));
-        invalidate_client(*child, &inChild, erase);
+        invalidate_client(*child, &inChild, window.eraseNeeded);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "controls/control_classes.h"
 #include "window/window_internal.h"
 
 namespace winapi {
@@ -66,6 +67,7 @@ std::shared_ptr<const WindowClass> find_window_class(const char* name) {
     if (name == nullptr) {
         return nullptr;
     }
+    register_control_classes();  // the system's classes exist before any lookup
     for (const auto& windowClass : registry().classes) {
         if (IS_INTRESOURCE(name)
                 ? windowClass->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name))

@@ -23,6 +23,7 @@ struct HeadlessState {
     std::function<void()> idleStep;
     std::vector<HeadlessPresent> presents;
     CursorShape cursor = CursorShape::kArrow;
+    std::string clipboard;
 };
 
 HeadlessState& state() {
@@ -74,12 +75,21 @@ void set_cursor(CursorShape shape) {
     state().cursor = shape;
 }
 
+void set_clipboard_text(const std::string& text) {
+    state().clipboard = text;
+}
+
+std::string clipboard_text() {
+    return state().clipboard;
+}
+
 }  // namespace
 
 const DisplayOps& headless_display_ops() {
-    static const DisplayOps ops{"headless",  open,         create_window, destroy_window,
-                                show_window, place_window, set_title,     set_icon,
-                                present,     wait_events,  set_cursor};
+    static const DisplayOps ops{"headless",    open,         create_window, destroy_window,
+                                show_window,   place_window, set_title,     set_icon,
+                                present,       wait_events,  set_cursor,    set_clipboard_text,
+                                clipboard_text};
     return ops;
 }
 

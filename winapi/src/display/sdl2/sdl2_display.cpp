@@ -283,12 +283,14 @@ void translate(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT:
-            // 8-bit texts: characters beyond Latin-1 have no code in the program's code page.
-            for (std::uint32_t codepoint : fontengine::decode_utf8(e.text.text)) {
-                if (codepoint >= 0x20 && codepoint <= 0xFF) {
+            // The program's code page is UTF-8: each byte of the typed text is one
+            // WM_CHAR, as a multi-byte code page delivers it.
+            for (const char* byte = e.text.text; *byte != '\0'; ++byte) {
+                const auto value = static_cast<unsigned char>(*byte);
+                if (value >= 0x20) {
                     InputEvent event;
                     event.kind = InputEvent::Kind::kChar;
-                    event.character = codepoint;
+                    event.character = value;
                     push_input(event);
                 }
             }
@@ -337,12 +339,24 @@ void set_cursor(CursorShape shape) {
     }
 }
 
+void set_clipboard_text(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
+std::string clipboard_text() {
+    char* text = SDL_GetClipboardText();  // never null: "" on failure
+    std::string result = text != nullptr ? text : "";
+    SDL_free(text);
+    return result;
+}
+
 }  // namespace
 
 const DisplayOps& sdl2_display_ops() {
-    static const DisplayOps ops{"sdl2",      open,         create_window, destroy_window,
-                                show_window, place_window, set_title,     set_icon,
-                                present,     wait_events,  set_cursor};
+    static const DisplayOps ops{"sdl2",        open,         create_window, destroy_window,
+                                show_window,   place_window, set_title,     set_icon,
+                                present,       wait_events,  set_cursor,    set_clipboard_text,
+                                clipboard_text};
     return ops;
 }
 

@@ -1,0 +1,304 @@
+// The export of file associations to a temporary desktop data folder: the files appear
+// and go again with the registry keys, their Exec line parses back by the desktop
+// entry rules to exactly [program, %f] whatever the program path holds, the user's
+// other mimeapps.list lines stay, and the icon is this program's own.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+#include <sys/stat.h>
+#include <windows.h>
+#include <winreg.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "registry_sandbox.h"
+#include "resources/resources.h"
+#include "shell/desktop_entry.h"
+
+namespace {
+
+using qkwintest::Sandbox;
+
+// --- The desktop entry rules, stated again independently of the writer ---------------
+
+// The value of `key` in the text of a desktop entry, string escapes undone.
+std::string entry_value(const std::string& entry, const std::string& key) {
+    const std::size_t at = entry.find("\n" + key + "=");
+    if (at == std::string::npos) {
+        return "<absent>";
+    }
+    const std::size_t start = at + key.size() + 2;
+    const std::string raw = entry.substr(start, entry.find('\n', start) - start);
+    std::string value;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+            const char next = raw[++i];
+            value.push_back(next == 's'   ? ' '
+                            : next == 'n' ? '\n'
+                            : next == 't' ? '\t'
+                            : next == 'r' ? '\r'
+                                          : next);
+        } else {
+            value.push_back(raw[i]);
+        }
+    }
+    return value;
+}
+
+// Splits an Exec value into arguments: blanks separate, double quotes group with '"',
+// '`', '$' and '\' escaped by a backslash inside them; "%%" is a literal '%' and field
+// codes stay as written. Returns {"<reserved unquoted>"} when a reserved character
+// stands outside quotes, which the rules forbid.
+std::vector<std::string> parse_exec(const std::string& exec) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool in_argument = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == ' ') {
+            if (in_argument) {
+                arguments.push_back(current);
+            }
+            current.clear();
+            in_argument = false;
+        } else if (c == '"') {
+            in_argument = true;
+            for (++i; i < exec.size() && exec[i] != '"'; ++i) {
+                if (exec[i] == '\\' && i + 1 < exec.size() &&
+                    std::strchr("\"`$\\", exec[i + 1]) != nullptr) {
+                    ++i;
+                }
+                current.push_back(exec[i]);
+            }
+        } else if (std::strchr("\t\n'\\><~|&;$*?#()`", c) != nullptr) {
+            return {"<reserved unquoted>"};
+        } else {
+            in_argument = true;
+            current.push_back(c);
+        }
+    }
+    if (in_argument) {
+        arguments.push_back(current);
+    }
+    for (std::string& argument : arguments) {
+        std::string literal;
+        for (std::size_t i = 0; i < argument.size(); ++i) {
+            literal.push_back(argument[i]);
+            if (argument[i] == '%' && i + 1 < argument.size() && argument[i + 1] == '%') {
+                ++i;
+            }
+        }
+        argument = literal;
+    }
+    return arguments;
+}
+
+// --- Registry set-up as the editor writes it -----------------------------------------
+
+void set_default(const std::string& path, const std::string& text) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>(text.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+std::string this_program() {
+    char path[4096];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length);
+}
+
+// A program file (its content does not matter) at a path full of characters that a
+// careless Exec line would let loose.
+std::string awkward_program(const Sandbox& sandbox) {
+    const std::string folder = sandbox.path() + "/my progs \"q\" $HOME `id` back\\slash 100% ;&|";
+    mkdir(folder.c_str(), 0755);
+    const std::string program = folder + "/qk font$(id)";
+    qkwintest::write_text(program, "#!/bin/sh\n");
+    chmod(program.c_str(), 0755);
+    return program;
+}
+
+void associate(const std::string& program, const std::string& icon) {
+    set_default(".qkf", "qkFont.Open");
+    set_default("qkFont.Open\\DefaultIcon", icon);
+    set_default("qkFont.Open\\shell\\open\\command", "\"" + program + "\"");
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+// Reads a PNG file into colour references with opacity in bits 24-31.
+bool read_png(const std::string& path, int* width, int* height, std::vector<std::uint32_t>* out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        return false;
+    }
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    out->clear();
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        out->push_back(static_cast<std::uint32_t>(rgba[i]) |
+                       (static_cast<std::uint32_t>(rgba[i + 1]) << 8) |
+                       (static_cast<std::uint32_t>(rgba[i + 2]) << 16) |
+                       (static_cast<std::uint32_t>(rgba[i + 3]) << 24));
+    }
+    return true;
+}
+
+TEST(AssociationExport, ExecLinesParseBackToTheCommandsArguments) {
+    Sandbox sandbox;
+    const std::string program = awkward_program(sandbox);
+    struct Case {
+        std::string command;
+        std::vector<std::string> argv;
+    };
+    const Case cases[] = {
+        {"\"" + program + "\"", {program, "%f"}},
+        {"/usr/bin/qkfont", {"/usr/bin/qkfont", "%f"}},
+        {"\"/opt/my app/run\" --open \"%1\"", {"/opt/my app/run", "--open", "%f"}},
+        {"\"" + program + "\" \"a b\" 50% %L %*", {program, "a b", "50%", "%f"}},
+        {"run \"say \\\"hi\\\"\" back\\\\slash", {"run", "say \"hi\"", "back\\\\slash", "%f"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string exec;
+        ASSERT_TRUE(winapi::shell::exec_from_command(c.command, &exec));
+        const std::string line = "\nExec=" + winapi::shell::escape_desktop_value(exec) + "\n";
+        EXPECT_EQ(parse_exec(entry_value(line, "Exec")), c.argv) << line;
+    }
+    // Commands that cannot be expressed safely are not exported at all.
+    for (const std::string& command :
+         {std::string(""), std::string("%1"), std::string("run --file=%1"),
+          std::string("run \"line\nbreak\""), std::string("run \xff\xfe")}) {
+        std::string exec;
+        EXPECT_FALSE(winapi::shell::exec_from_command(command, &exec)) << command;
+    }
+}
+
+TEST(AssociationExport, FilesAppearWithTheKeysAndGoWithThem) {
+    Sandbox sandbox;
+    const std::string data = sandbox.data_home();
+    const std::string mimeapps_path = data + "/applications/mimeapps.list";
+    const std::string users_lines =
+        "[Default Applications]\n"
+        "text/plain=editor.desktop\n"
+        "application/x-qkwin-gone=qkwin-gone.desktop;\n"
+        "\n"
+        "[Added Associations]\n"
+        "image/png=viewer.desktop;\n";
+    mkdir(data.c_str(), 0755);
+    mkdir((data + "/applications").c_str(), 0755);
+    qkwintest::write_text(mimeapps_path, users_lines);
+    qkwintest::write_text(data + "/applications/editor.desktop", "[Desktop Entry]\n");
+
+    const std::string program = awkward_program(sandbox);
+    associate(program, this_program() + ",0");
+
+    const std::string entry_path = data + "/applications/qkwin-qkfont.open.desktop";
+    const std::string package_path = data + "/mime/packages/qkwin-qkfont.open.xml";
+    const std::string icon_path = data + "/icons/hicolor/32x32/apps/qkwin-qkfont.open.png";
+    const std::string entry = qkwintest::read_text(entry_path);
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
+    EXPECT_EQ(parse_exec(entry_value(entry, "Exec")), (std::vector<std::string>{program, "%f"}))
+        << entry;
+    EXPECT_EQ(entry_value(entry, "MimeType"), "application/x-qkwin-qkfont.open;");
+    EXPECT_EQ(entry_value(entry, "Type"), "Application");
+    EXPECT_EQ(entry_value(entry, "Icon"), "qkwin-qkfont.open");
+
+    const std::string package = qkwintest::read_text(package_path);
+    EXPECT_NE(package.find("<mime-type type=\"application/x-qkwin-qkfont.open\">"),
+              std::string::npos)
+        << package;
+    EXPECT_NE(package.find("<glob pattern=\"*.qkf\"/>"), std::string::npos) << package;
+
+    // The user's lines stay; ours replace a stale one of ours in the same group.
+    EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+              "[Default Applications]\n"
+              "text/plain=editor.desktop\n"
+              "\n"
+              "application/x-qkwin-qkfont.open=qkwin-qkfont.open.desktop;\n"
+              "[Added Associations]\n"
+              "image/png=viewer.desktop;\n");
+
+    // The icon is this program's icon 102, the first one.
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> written;
+    std::vector<std::uint32_t> resource;
+    int resource_width = 0;
+    int resource_height = 0;
+    ASSERT_TRUE(read_png(icon_path, &width, &height, &written));
+    ASSERT_TRUE(
+        winapi::resources::find_icon_pixels(102, &resource_width, &resource_height, &resource));
+    ASSERT_EQ(resource_width, 32);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 32);
+    EXPECT_EQ(written, resource);
+
+    // With the desktop's MIME tool installed, the type is really known to the desktop.
+    if (qkwintest::file_exists("/usr/bin/update-mime-database")) {
+        EXPECT_NE(qkwintest::read_text(data + "/mime/globs2")
+                      .find("application/x-qkwin-qkfont.open:*.qkf"),
+                  std::string::npos);
+    }
+
+    // Unassociated: every file of ours goes, nobody else's.
+    ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, "qkFont.Open\\"), ERROR_SUCCESS);
+    ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, ".qkf\\"), ERROR_SUCCESS);
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    EXPECT_FALSE(qkwintest::file_exists(entry_path));
+    EXPECT_FALSE(qkwintest::file_exists(package_path));
+    EXPECT_FALSE(qkwintest::file_exists(icon_path));
+    EXPECT_TRUE(qkwintest::file_exists(data + "/applications/editor.desktop"));
+    EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+              "[Default Applications]\n"
+              "text/plain=editor.desktop\n"
+              "\n"
+              "[Added Associations]\n"
+              "image/png=viewer.desktop;\n");
+    if (qkwintest::file_exists("/usr/bin/update-mime-database")) {
+        EXPECT_EQ(qkwintest::read_text(data + "/mime/globs2").find("qkwin"), std::string::npos);
+    }
+}
+
+TEST(AssociationExport, OnlyCompleteFileTypesAreExported) {
+    Sandbox sandbox;
+    const std::string data = sandbox.data_home();
+    // An extension without a type, a type without an open command, another program's
+    // icon (not exported) and an extension naming its type in another case.
+    set_default(".lonely", "");
+    set_default(".half", "Half.Type");
+    set_default("Half.Type\\shell\\open", "no command here");
+    set_default(".Two", "Two.File");
+    set_default("two.file\\shell\\open\\command", "/usr/bin/two \"%1\"");
+    set_default("Two.File\\DefaultIcon", "/usr/bin/env,0");
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+
+    EXPECT_FALSE(qkwintest::file_exists(data + "/applications/qkwin-half.type.desktop"));
+    const std::string entry = qkwintest::read_text(data + "/applications/qkwin-two.file.desktop");
+    EXPECT_EQ(parse_exec(entry_value(entry, "Exec")),
+              (std::vector<std::string>{"/usr/bin/two", "%f"}));
+    EXPECT_EQ(entry_value(entry, "Icon"), "<absent>");
+    EXPECT_NE(qkwintest::read_text(data + "/mime/packages/qkwin-two.file.xml")
+                  .find("<glob pattern=\"*.two\"/>"),
+              std::string::npos);
+    EXPECT_FALSE(qkwintest::file_exists(data + "/icons/hicolor/32x32/apps/qkwin-two.file.png"));
+    // No mimeapps.list existed: one is made holding only our choice.
+    EXPECT_EQ(qkwintest::read_text(data + "/applications/mimeapps.list"),
+              "[Default Applications]\napplication/x-qkwin-two.file=qkwin-two.file.desktop;\n");
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The "Button" class: classic push buttons (plain and default) and automatic check
+// boxes. A press held with the mouse shows the button pushed in while the pointer
+// stays on it; releasing on it, Space, or Enter on a push button sends BN_CLICKED.
+#include "controls/control_support.h"
+
+namespace winapi::controls {
+namespace {
+
+constexpr int kCheckBoxSide = 13;
+constexpr int kCheckTextGap = 4;
+constexpr int kFocusInset = 4;  // the dotted rectangle's distance from a push button's edge
+
+struct ButtonState {
+    HFONT font = nullptr;
+    bool focused = false;
+    bool mouseTracking = false;  // the left button went down on it and is held
+    bool spaceHeld = false;
+    bool pushed = false;  // drawn pressed in
+    bool checked = false;
+};
+
+DWORD button_type(HWND window) {
+    return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+bool is_check_box(HWND window) {
+    const DWORD type = button_type(window);
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
+}
+
+void set_pushed(HWND window, ButtonState& state, bool pushed) {
+    if (state.pushed != pushed) {
+        state.pushed = pushed;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+void click(HWND window, ButtonState& state) {
+    if (button_type(window) == BS_AUTOCHECKBOX) {
+        state.checked = !state.checked;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+    notify_parent(window, BN_CLICKED);
+}
+
+void draw_label(HDC dc, HWND window, const ButtonState& state, RECT area, UINT format) {
+    const std::string text = window_text(window);
+    const HGDIOBJ previousFont = SelectObject(dc, effective_font(state.font));
+    if (is_enabled(window)) {
+        TextSetup setup(dc, state.font, GetSysColor(COLOR_BTNTEXT));
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+    } else {
+        draw_etched_text(dc, text, area, format);
+    }
+    SelectObject(dc, previousFont);
+}
+
+void paint_push_button(HDC dc, HWND window, const ButtonState& state, RECT client) {
+    fill_colour(dc, client, COLOR_BTNFACE);
+    RECT face = client;
+    // The default button, and a push button with the focus, get a black outline.
+    const bool outlined = button_type(window) == BS_DEFPUSHBUTTON || state.focused;
+    if (outlined) {
+        draw_edge_lines(dc, face, COLOR_3DDKSHADOW, COLOR_3DDKSHADOW);
+        InflateRect(&face, -1, -1);
+    }
+    RECT label = face;
+    if (state.pushed) {
+        draw_edge_lines(dc, face, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+        OffsetRect(&label, 1, 1);
+    } else {
+        draw_raised_edge(dc, face);
+    }
+    draw_label(dc, window, state, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (state.focused) {
+        RECT dots = client;
+        InflateRect(&dots, -kFocusInset, -kFocusInset);
+        draw_focus_dots(dc, dots);
+    }
+}
+
+void paint_check_box(HDC dc, HWND window, const ButtonState& state, RECT client) {
+    fill_colour(dc, client, COLOR_BTNFACE);
+    const int top = (client.top + client.bottom - kCheckBoxSide) / 2;
+    const RECT box{client.left, top, client.left + kCheckBoxSide, top + kCheckBoxSide};
+    draw_sunken_edge(dc, box);
+    const RECT inside{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    const bool enabled = is_enabled(window);
+    fill_colour(dc, inside, state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
+    if (state.checked) {
+        // The classic tick, 7 columns of 3 pixels: down to the right, then up.
+        constexpr int kTickTops[] = {2, 3, 4, 3, 2, 1, 0};
+        const int ink = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+        const int x0 = inside.left + 1;
+        const int y0 = inside.top + 1;
+        for (int i = 0; i < 7; ++i) {
+            fill_colour(dc, RECT{x0 + i, y0 + kTickTops[i], x0 + i + 1, y0 + kTickTops[i] + 3},
+                        ink);
+        }
+    }
+    RECT label{box.right + kCheckTextGap, client.top, client.right, client.bottom};
+    draw_label(dc, window, state, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (state.focused) {
+        TextMeasure measure(state.font);
+        const int width = measure.width(window_text(window));
+        const int height = measure.height();
+        const int textTop = (client.top + client.bottom - height) / 2;
+        draw_focus_dots(
+            dc, RECT{label.left - 1, textTop - 1, label.left + width + 1, textTop + height + 1});
+    }
+}
+
+void paint(HWND window, const ButtonState& state) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc != nullptr) {
+        RECT client{};
+        GetClientRect(window, &client);
+        if (is_check_box(window)) {
+            paint_check_box(dc, window, state, client);
+        } else {
+            paint_push_button(dc, window, state, client);
+        }
+    }
+    EndPaint(window, &paint);
+}
+
+bool inside_client(HWND window, LPARAM lParam) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return PtInRect(&client, point) != FALSE;
+}
+
+LRESULT handle(HWND window, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            paint(window, state);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            SetFocus(window);
+            SetCapture(window);
+            state.mouseTracking = true;
+            set_pushed(window, state, true);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (state.mouseTracking) {
+                set_pushed(window, state, inside_client(window, lParam));
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (state.mouseTracking) {
+                const bool inside = inside_client(window, lParam);
+                state.mouseTracking = false;
+                set_pushed(window, state, false);
+                ReleaseCapture();
+                if (inside) {
+                    click(window, state);
+                }
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (state.mouseTracking) {
+                state.mouseTracking = false;
+                set_pushed(window, state, state.spaceHeld);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && !state.mouseTracking) {
+                state.spaceHeld = true;
+                set_pushed(window, state, true);
+            } else if (wParam == VK_RETURN && !is_check_box(window)) {
+                click(window, state);
+            }
+            return 0;
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && state.spaceHeld) {
+                state.spaceHeld = false;
+                set_pushed(window, state, false);
+                click(window, state);
+            }
+            return 0;
+        case WM_CHAR:
+            return 0;  // Space and Enter act on their key messages
+        case WM_SETFOCUS:
+            state.focused = true;
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_KILLFOCUS:
+            state.focused = false;
+            state.spaceHeld = false;
+            set_pushed(window, state, false);
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_ENABLE:
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_SETTEXT: {
+            const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+            InvalidateRect(window, nullptr, FALSE);
+            return result;
+        }
+        case WM_SETFONT:
+            state.font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam) != 0) {
+                InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state.font);
+        case BM_GETCHECK:
+            return state.checked ? BST_CHECKED : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (is_check_box(window) && state.checked != (wParam == BST_CHECKED)) {
+                state.checked = wParam == BST_CHECKED;
+                InvalidateRect(window, nullptr, FALSE);
+            }
+            return 0;
+        case BM_GETSTATE:
+            return (state.checked ? BST_CHECKED : 0) | (state.pushed ? BST_PUSHED : 0) |
+                   (state.focused ? BST_FOCUS : 0);
+        case BM_SETSTATE:
+            set_pushed(window, state, wParam != 0);
+            return 0;
+        case BM_CLICK:
+            if (is_enabled(window)) {
+                click(window, state);
+            }
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ButtonState* state = state_of<ButtonState>(window);
+    switch (message) {
+        case WM_NCCREATE:
+            attach_state(window, new ButtonState);
+            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_NCDESTROY:
+            delete state;
+            attach_state(window, nullptr);
+            return 0;
+        default:
+            break;
+    }
+    if (state == nullptr) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return handle(window, *state, message, wParam, lParam);
+}
+
+}  // namespace winapi::controls

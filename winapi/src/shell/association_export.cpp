@@ -1,0 +1,273 @@
+// Export of the registry's file types to the desktop: a shared-MIME-info package, a
+// desktop entry and an icon per type, and the default choice in mimeapps.list. The
+// registry's command text is only ever re-quoted into the desktop entry, never run.
+#include "shell/association_export.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "shell/child_process.h"
+#include "shell/desktop_entry.h"
+#include "shell/export_files.h"
+#include "shell/icon_png.h"
+
+namespace winapi::shell {
+namespace {
+
+constexpr std::uint32_t kTypeString = 1;        // REG_SZ
+constexpr std::uint32_t kTypeExpandString = 2;  // REG_EXPAND_SZ
+constexpr std::size_t kMaxMimeAppsBytes = 1 << 20;
+constexpr std::size_t kMaxIdBytes = 64;
+
+const char* const kOpenCommandPath[] = {"shell", "open", "command"};
+
+bool string_value(const registry::Key& key, std::string* text) {
+    const registry::Value* value = key.value("");
+    if (value == nullptr || (value->type != kTypeString && value->type != kTypeExpandString)) {
+        return false;
+    }
+    *text = value->data.substr(0, value->data.find('\0'));
+    return true;
+}
+
+bool usable_extension(const std::string& extension) {
+    if (extension.empty()) {
+        return false;
+    }
+    for (char c : extension) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '+' ||
+                             c == '~' || c == '.';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string id_of(const std::string& type_name) {
+    std::string id;
+    for (char c : registry::fold_case(type_name)) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                             c == '-' || c == '+' || c == '_';
+        id.push_back(allowed ? c : '-');
+        if (id.size() == kMaxIdBytes) {
+            break;
+        }
+    }
+    return id;
+}
+
+std::string xml_text(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string mime_type_of(const FileType& type) {
+    return kMimeTypePrefix + type.id;
+}
+
+std::string mime_package(const FileType& type) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    xml += "  <mime-type type=\"" + xml_text(mime_type_of(type)) + "\">\n";
+    xml += "    <comment>" + xml_text(type.description) + "</comment>\n";
+    if (type.icon_width > 0) {
+        xml += "    <icon name=\"" + xml_text(kExportPrefix + type.id) + "\"/>\n";
+    }
+    for (const std::string& extension : type.extensions) {
+        xml += "    <glob pattern=\"*." + xml_text(extension) + "\"/>\n";
+    }
+    xml += "  </mime-type>\n</mime-info>\n";
+    return xml;
+}
+
+std::string desktop_entry(const FileType& type) {
+    std::string entry = "[Desktop Entry]\nType=Application\n";
+    entry += "Name=" + escape_desktop_value(type.description) + "\n";
+    entry += "Exec=" + escape_desktop_value(type.exec) + "\n";
+    entry += "MimeType=" + mime_type_of(type) + ";\n";
+    if (type.icon_width > 0) {
+        entry += std::string("Icon=") + kExportPrefix + type.id + "\n";
+    }
+    entry += "NoDisplay=true\nTerminal=false\n";
+    return entry;
+}
+
+// Removes the qkwin-* files of `folder` with `suffix` that are not in `keep`.
+bool remove_stale(const std::string& folder, const std::string& suffix,
+                  const std::set<std::string>& keep) {
+    bool removed = false;
+    for (const std::string& name : list_files(folder, kExportPrefix, suffix)) {
+        if (keep.count(name) == 0 && unlink((folder + "/" + name).c_str()) == 0) {
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+void run_if_installed(const char* program, const std::string& folder) {
+    const std::string path = find_on_path(program);
+    if (!path.empty()) {
+        run_and_wait(path, {folder});
+    }
+}
+
+}  // namespace
+
+std::vector<FileType> collect_file_types(const registry::Store& store) {
+    const registry::Key& classes = store.root(registry::Root::kClassesRoot);
+    std::map<std::string, FileType> by_type;  // by folded type name
+    for (const auto& entry : classes.children) {
+        const registry::Key& extension_key = *entry.second;
+        std::string type_name;
+        if (extension_key.name.size() < 2 || extension_key.name[0] != '.' ||
+            !usable_extension(extension_key.name.substr(1)) ||
+            !string_value(extension_key, &type_name) || type_name.empty()) {
+            continue;
+        }
+        const registry::Key* type_key = classes.child(type_name);
+        const registry::Key* command_key = type_key;
+        for (const char* name : kOpenCommandPath) {
+            command_key = command_key != nullptr ? command_key->child(name) : nullptr;
+        }
+        std::string command;
+        std::string exec;
+        if (command_key == nullptr || !string_value(*command_key, &command) ||
+            !exec_from_command(command, &exec)) {
+            continue;
+        }
+        FileType& type = by_type[registry::fold_case(type_name)];
+        if (type.exec.empty()) {
+            type.exec = exec;
+            std::string description;
+            type.description = string_value(*type_key, &description) && !description.empty() &&
+                                       is_plain_text(description)
+                                   ? description
+                                   : (is_plain_text(type_key->name) ? type_key->name : "");
+            const registry::Key* icon_key = type_key->child("DefaultIcon");
+            std::string icon;
+            if (icon_key != nullptr && string_value(*icon_key, &icon) &&
+                !program_icon(icon, &type.icon_width, &type.icon_height, &type.icon_pixels)) {
+                type.icon_width = 0;
+            }
+            type.id = id_of(type_key->name);
+        }
+        type.extensions.push_back(registry::fold_case(extension_key.name.substr(1)));
+    }
+    std::vector<FileType> types;
+    std::set<std::string> ids;
+    for (auto& entry : by_type) {
+        FileType& type = entry.second;
+        // Type names that differ only in characters a file name cannot hold get numbers.
+        const std::string base = type.id;
+        for (int suffix = 2; ids.count(type.id) != 0; ++suffix) {
+            type.id = base + "-" + std::to_string(suffix);
+        }
+        ids.insert(type.id);
+        if (type.description.empty()) {
+            type.description = type.id;
+        }
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
+std::string data_home() {
+    const char* explicit_home = std::getenv("QKWIN_DATA_HOME");
+    if (explicit_home != nullptr && explicit_home[0] == '/') {
+        return explicit_home;
+    }
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return xdg;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* user = getpwuid(getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] == '\0') {
+        return "";
+    }
+    return std::string(home) + "/.local/share";
+}
+
+void export_file_types(const std::vector<FileType>& types, const std::string& home) {
+    const std::string mime_folder = home + "/mime";
+    const std::string packages_folder = mime_folder + "/packages";
+    const std::string applications_folder = home + "/applications";
+    const std::string icons_folder = home + "/icons/hicolor/32x32/apps";
+    std::set<std::string> packages;
+    std::set<std::string> entries;
+    std::set<std::string> icons;
+    std::map<std::string, std::string> defaults;
+    bool mime_changed = false;
+    bool applications_changed = false;
+    for (const FileType& type : types) {
+        const std::string base = kExportPrefix + type.id;
+        bool changed = false;
+        if (replace_file(packages_folder + "/" + base + ".xml", mime_package(type), &changed)) {
+            packages.insert(base + ".xml");
+            mime_changed = mime_changed || changed;
+        }
+        if (replace_file(applications_folder + "/" + base + ".desktop", desktop_entry(type),
+                         &changed)) {
+            entries.insert(base + ".desktop");
+            defaults[mime_type_of(type)] = base + ".desktop";
+            applications_changed = applications_changed || changed;
+        }
+        std::string png;
+        if (type.icon_width > 0 &&
+            encode_icon_png(type.icon_width, type.icon_height, type.icon_pixels, &png) &&
+            replace_file(icons_folder + "/" + base + ".png", png, nullptr)) {
+            icons.insert(base + ".png");
+        }
+    }
+    mime_changed = remove_stale(packages_folder, ".xml", packages) || mime_changed;
+    applications_changed =
+        remove_stale(applications_folder, ".desktop", entries) || applications_changed;
+    remove_stale(icons_folder, ".png", icons);
+
+    const std::string mimeapps_path = applications_folder + "/mimeapps.list";
+    std::string mimeapps;
+    const bool had_mimeapps = read_file(mimeapps_path, &mimeapps, kMaxMimeAppsBytes);
+    if (had_mimeapps || !defaults.empty()) {
+        const std::string updated =
+            update_default_applications(mimeapps, kMimeTypePrefix, defaults);
+        if (updated != mimeapps) {
+            replace_file(mimeapps_path, updated, nullptr);
+        }
+    }
+    if (mime_changed) {
+        run_if_installed("update-mime-database", mime_folder);
+    }
+    if (applications_changed) {
+        run_if_installed("update-desktop-database", applications_folder);
+    }
+}
+
+}  // namespace winapi::shell
