@@ -6,7 +6,7 @@
 namespace {
 
 class EditorStateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { init_font(&state.font, 20, 25, 0); }
     void TearDown() override { free_font(&state.font); }
 
@@ -48,10 +48,10 @@ struct HitCase {
 
 TEST_F(EditorStateTest, HitTestSharesBordersWithTheLeftAndUpperCell) {
     const HitCase cases[] = {
-        {10, 20, true, 0, 0},    {20, 30, true, 0, 0},    {21, 31, true, 1, 1},
-        {30, 40, true, 1, 1},    {31, 20, true, 2, 0},    {210, 270, true, 19, 24},
-        {200, 260, true, 18, 23}, {9, 20, false, 0, 0},   {10, 19, false, 0, 0},
-        {211, 100, false, 0, 0}, {100, 271, false, 0, 0}, {65535, 65535, false, 0, 0},
+        {10, 20, true, 0, 0},     {20, 30, true, 0, 0},    {21, 31, true, 1, 1},
+        {30, 40, true, 1, 1},     {31, 20, true, 2, 0},    {210, 270, true, 19, 24},
+        {200, 260, true, 18, 23}, {9, 20, false, 0, 0},    {10, 19, false, 0, 0},
+        {211, 100, false, 0, 0},  {100, 271, false, 0, 0}, {65535, 65535, false, 0, 0},
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.px << ", " << c.py << ")");
@@ -137,12 +137,9 @@ struct PackCase {
 
 TEST(PackColour, ReadsEachTextAsADecimalModulo256) {
     const PackCase cases[] = {
-        {"255", "0", "0", 0x0000FF},
-        {"0", "128", "255", 0xFF8000},
-        {"256", "-1", "300", 0x2CFF00},
-        {"12abc", "", "  7", 0x07000C},
-        {"+7", "0x1F", "-0", 0x000007},
-        {"511", "\t 1", "99999999999999999999", 0xFF01FF},
+        {"255", "0", "0", 0x0000FF},    {"0", "128", "255", 0xFF8000},
+        {"256", "-1", "300", 0x2CFF00}, {"12abc", "", "  7", 0x07000C},
+        {"+7", "0x1F", "-0", 0x000007}, {"511", "\t 1", "99999999999999999999", 0xFF01FF},
         {"abc", "-", "+", 0},
     };
     for (const PackCase& c : cases) {

@@ -1,0 +1,52 @@
+#include "font_file_check.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "qkfont.h"
+
+namespace {
+
+std::int32_t little_endian_field(const unsigned char* bytes) {
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+bool side_accepted(std::int32_t side) {
+    return side >= 0 && side <= kMaxFontSide;
+}
+
+}  // namespace
+
+FontFileCheck check_font_header(const unsigned char* bytes, std::size_t count) {
+    if (bytes == nullptr || count < static_cast<std::size_t>(kQkfHeaderBytes)) {
+        return FontFileCheck::NotAFont;
+    }
+    const std::int32_t magic = little_endian_field(bytes);
+    const std::int32_t width = little_endian_field(bytes + 4);
+    const std::int32_t height = little_endian_field(bytes + 8);
+    if (magic != kQkfMagic || !side_accepted(width) || !side_accepted(height)) {
+        return FontFileCheck::NotAFont;
+    }
+    return FontFileCheck::Valid;
+}
+
+FontFileCheck check_font_file(const char* path) {
+    if (path == nullptr) {
+        return FontFileCheck::CannotRead;
+    }
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return FontFileCheck::CannotRead;
+    }
+    unsigned char header[kQkfHeaderBytes];
+    const std::size_t count = std::fread(header, 1, sizeof header, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return FontFileCheck::CannotRead;
+    }
+    return check_font_header(header, count);
+}

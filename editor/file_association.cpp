@@ -1,0 +1,130 @@
+// Registration of the editor as the program that opens .qkf files, and its removal.
+// A registration never overwrites: a value is written only into a key it created.
+#include <shellapi.h>
+#include <shlwapi.h>
+#include <winreg.h>
+
+#include <cstring>
+#include <string>
+
+#include "editor_app.h"
+#include "editor_globals.h"
+
+namespace {
+
+constexpr char kExtensionKey[] = ".qkf";
+constexpr char kFileType[] = "qkFont.Open";
+// The program path buffer: at most 255 characters and the terminator.
+constexpr DWORD kProgramPathBytes = 256;
+
+// One key opened or created below a parent; closed when it goes out of scope.
+class RegistryKey {
+  public:
+    RegistryKey(HKEY parent, const char* name) {
+        if (parent == nullptr) {
+            return;
+        }
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &key_, &disposition) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return;
+        }
+        created_ = disposition == REG_CREATED_NEW_KEY;
+    }
+    ~RegistryKey() {
+        if (key_ != nullptr) {
+            RegCloseKey(key_);
+        }
+    }
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+
+    HKEY handle() const { return key_; }
+    bool opened() const { return key_ != nullptr; }
+
+    // Writes the default value only into a key this registration created. False
+    // when the key could not be had or the value could not be written.
+    bool set_default_if_created(const std::string& value) const {
+        if (key_ == nullptr) {
+            return false;
+        }
+        if (!created_) {
+            return true;
+        }
+        return RegSetValueExA(key_, nullptr, 0, REG_SZ,
+                              reinterpret_cast<const BYTE*>(value.c_str()),
+                              static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    }
+
+  private:
+    HKEY key_ = nullptr;
+    bool created_ = false;
+};
+
+// The running program's full path; false when it cannot be read whole.
+bool program_path(std::string* path) {
+    char buffer[kProgramPathBytes] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, kProgramPathBytes);
+    if (length == 0 || length >= kProgramPathBytes) {
+        return false;
+    }
+    *path = buffer;
+    return true;
+}
+
+bool write_entries(const std::string& program) {
+    bool written = true;
+    {
+        const RegistryKey extension(HKEY_CLASSES_ROOT, kExtensionKey);
+        written = extension.set_default_if_created(kFileType) && written;
+    }
+    {
+        const RegistryKey type(HKEY_CLASSES_ROOT, kFileType);
+        const RegistryKey icon(type.handle(), "DefaultIcon");
+        written = icon.set_default_if_created(program + ",0") && written;
+    }
+    {
+        const RegistryKey type(HKEY_CLASSES_ROOT, kFileType);
+        const RegistryKey shell(type.handle(), "shell");
+        const RegistryKey open(shell.handle(), "open");
+        const RegistryKey command(open.handle(), "command");
+        written = command.set_default_if_created("\"" + program + "\"") && written;
+    }
+    return written;
+}
+
+void notify_shell() {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+}  // namespace
+
+void register_file_type() {
+    std::string program;
+    // A cut path would register a program that does not exist: nothing is written.
+    const bool written = program_path(&program) && write_entries(program);
+    notify_shell();
+    if (written) {
+        MessageBoxA(mainWindow, "Successfully Associated this application with .qkf files.\n",
+                    "Worked", MB_OK | MB_ICONINFORMATION);
+    } else {
+        MessageBoxA(mainWindow, "Error: Could not write the .qkf file association to the registry",
+                    "Error...", MB_OK | MB_ICONERROR);
+    }
+}
+
+void unregister_file_type() {
+    if (SHDeleteKeyA(HKEY_CLASSES_ROOT, "qkFont.Open\\") != ERROR_SUCCESS) {
+        MessageBoxA(nullptr, "Error Couldnt Delete Registry Entry", "Error...",
+                    MB_OK | MB_ICONERROR);
+    }
+    if (SHDeleteKeyA(HKEY_CLASSES_ROOT, ".qkf\\") != ERROR_SUCCESS) {
+        MessageBoxA(nullptr, "Error: Could not delete file extension registry entry", "Error...",
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    notify_shell();
+    MessageBoxA(mainWindow, "Successfully UnAssociated this application with .qkf files.\n",
+                "Worked", MB_OK | MB_ICONINFORMATION);
+}

@@ -1,0 +1,76 @@
+// What the main window's creation, painting and input share: its controls, the
+// off-screen surface of the glyph grid and the places of the painted elements.
+#pragma once
+
+#include <windows.h>
+
+#include "editor_state.h"
+
+struct MainWindowControls {
+    HWND redField = nullptr;
+    HWND redLabel = nullptr;
+    HWND greenLabel = nullptr;
+    HWND greenField = nullptr;
+    HWND blueLabel = nullptr;
+    HWND blueField = nullptr;
+    HWND setColorButton = nullptr;
+    HWND characterList = nullptr;
+    HWND toolLabel = nullptr;
+    HWND webAddressLine = nullptr;
+};
+extern MainWindowControls mainControls;
+
+// The grid is composed here and copied to the window in one block. The bitmap is
+// at least as large as the grid area of the current font.
+struct OffscreenSurface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ originalBitmap = nullptr;
+    int width = 0;
+    int height = 0;
+};
+extern OffscreenSurface offscreenSurface;
+
+// Control ids of the side panel.
+constexpr int kRedFieldId = 1;
+constexpr int kSetColorId = 4;
+constexpr int kCharacterListId = 5;
+constexpr int kLastCharacterCode = 126;
+// Invalidated after a change of glyph, a new layout and Open.
+constexpr RECT kFullRepaint{0, 0, 1024, 768};
+
+// The side panel's painted elements, placed from the current font's width.
+struct ToolButton {
+    Tool tool;
+    int left;        // client x at a font width of 0
+    int drawHeight;  // the picture is stretched to 25 x drawHeight
+    HBITMAP* normalPicture;
+    HBITMAP* pressedPicture;
+    bool EditorState::*pressed;
+};
+extern const ToolButton kToolButtons[3];
+constexpr int kToolButtonTop = 225;
+constexpr int kToolButtonSide = 25;
+constexpr int kSwatchTop = 181;
+constexpr int kSwatchBottom = 191;
+constexpr int kSwatchWidth = 100;
+
+// 10 x the font's width: the side panel's places follow it.
+int grid_width_pixels(const EditorState& state);
+RECT swatch_rect(const EditorState& state);
+RECT tool_button_rect(const EditorState& state, const ToolButton& button);
+// Inclusive hit areas, as the mouse handling tests them.
+bool in_inclusive_rect(const RECT& area, int x, int y);
+
+void create_main_window_contents(HWND window);
+// Makes the surface anew when the current font's grid needs more room than it has.
+void ensure_offscreen_surface(HDC reference);
+void release_offscreen_surface();
+void paint_main_window(HWND window);
+void draw_solid_rect(HDC dc, const RECT& rect, COLORREF fill, COLORREF outline);
+
+void main_window_button_down(HWND window, int x, int y);
+void main_window_button_up(HWND window, int x, int y);
+void main_window_drag(HWND window, int x, int y);
+void set_color_clicked(HWND window);
+void character_selection_changed(HWND window);

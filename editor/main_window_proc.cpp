@@ -1,0 +1,62 @@
+// The main window procedure: one place that hands each message to the part of the
+// editor that handles it.
+#include "editor_app.h"
+#include "editor_globals.h"
+#include "main_window_internal.h"
+
+namespace {
+
+int mouse_x(LPARAM lParam) {
+    return static_cast<int>(LOWORD(lParam));
+}
+
+int mouse_y(LPARAM lParam) {
+    return static_cast<int>(HIWORD(lParam));
+}
+
+void command(HWND window, WPARAM wParam) {
+    if (run_menu_command(window, wParam)) {
+        return;
+    }
+    const int id = LOWORD(wParam);
+    const int notification = HIWORD(wParam);
+    if (id == kSetColorId && notification == BN_CLICKED) {
+        set_color_clicked(window);
+    } else if (id == kCharacterListId && notification == CBN_SELCHANGE) {
+        character_selection_changed(window);
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            create_main_window_contents(window);
+            return 0;
+        case WM_PAINT:
+            paint_main_window(window);
+            return 0;
+        case WM_COMMAND:
+            command(window, wParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            if ((wParam & MK_LBUTTON) == 0) {
+                break;
+            }
+            main_window_drag(window, mouse_x(lParam), mouse_y(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            main_window_button_down(window, mouse_x(lParam), mouse_y(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            main_window_button_up(window, mouse_x(lParam), mouse_y(lParam));
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

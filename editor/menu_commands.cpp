@@ -1,0 +1,148 @@
+// The commands of the main window's menu bar: New, Open, Save, Save As and Exit,
+// the windows behind About and Options, and Set Transparent Color; Insert Bitmap and
+// Convert Font are handed to their own files.
+//
+// Open refuses a file that is not a font, so the document (and the file it came
+// from) stays as it was; Save and Save As say when the font could not be written,
+// and a failed Save As keeps the previous file name.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "editor_app.h"
+#include "editor_globals.h"
+#include "editor_rules.h"
+#include "font_file_check.h"
+#include "main_window_internal.h"
+#include "resource.h"
+
+namespace {
+
+void copy_path(char (&target)[kMaxPathChars + 1], const char* source) {
+    const std::size_t length =
+        std::min(std::strlen(source), static_cast<std::size_t>(kMaxPathChars));
+    std::memcpy(target, source, length);
+    target[length] = '\0';
+}
+
+void new_font(HWND window) {
+    if (MessageBoxA(window, "Are you sure you wish to create a new Font?", "New Font",
+                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        ShowWindow(newFontWindow, SW_SHOW);
+    }
+}
+
+void refuse_open(HWND window, const char* path, FontFileCheck verdict) {
+    const std::string reason = verdict == FontFileCheck::CannotRead
+                                   ? "could not be read"
+                                   : "is not a qkFont font file (.qkf)";
+    const std::string text = "The file \"" + std::string(path) + "\" " + reason +
+                             ", so it was not opened. The font you are editing is unchanged.";
+    MessageBoxA(window, text.c_str(), "Open Qk Font", MB_OK | MB_ICONERROR);
+}
+
+void open_font(HWND window) {
+    char path[MAX_PATH];
+    if (!choose_open_file(path)) {
+        return;
+    }
+    const FontFileCheck verdict = check_font_file(path);
+    if (verdict != FontFileCheck::Valid) {
+        refuse_open(window, path, verdict);
+        return;
+    }
+    // Read beside the document, so a file that vanished since the check leaves the
+    // document as it was.
+    qkFont loaded;
+    zero(&loaded);
+    read_font(&loaded, path);
+    if (loaded.glyphs[0] == nullptr) {
+        free_font(&loaded);
+        refuse_open(window, path, FontFileCheck::CannotRead);
+        return;
+    }
+    free_font(&editorState.font);
+    editorState.font = loaded;
+    copy_path(editorState.fileName, path);
+    update_title();
+    InvalidateRect(window, &kFullRepaint, TRUE);
+    relayout_main_window();
+    select_character(0);
+}
+
+void report_save_failure(HWND window, const char* path) {
+    const std::string text = "The font could not be saved to \"" + std::string(path) +
+                             "\". Any file that was there before is unchanged.";
+    MessageBoxA(window, text.c_str(), "Save Qk Font", MB_OK | MB_ICONERROR);
+}
+
+void save_font(HWND window) {
+    if (is_untitled(editorState.fileName)) {
+        SendMessageA(window, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+        return;
+    }
+    if (!write_font(&editorState.font, editorState.fileName)) {
+        report_save_failure(window, editorState.fileName);
+    }
+}
+
+void save_font_as(HWND window) {
+    char path[MAX_PATH];
+    if (!choose_save_file(path)) {
+        return;
+    }
+    char previous[kMaxPathChars + 1];
+    copy_path(previous, editorState.fileName);
+    copy_path(editorState.fileName, path);
+    if (!write_font(&editorState.font, editorState.fileName)) {
+        copy_path(editorState.fileName, previous);
+        report_save_failure(window, path);
+        return;
+    }
+    update_title();
+}
+
+void set_transparent_colour(HWND window) {
+    const std::string text = transparent_message(editorState.currentColour);
+    editorState.font.transparent = editorState.currentColour;
+    MessageBoxA(window, text.c_str(), "Set Color", MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+bool run_menu_command(HWND window, WPARAM id) {
+    switch (id) {
+        case ID_FILE_EXIT:
+            PostQuitMessage(0);
+            return true;
+        case ID_HELP_ABOUT:
+            ShowWindow(aboutWindow, SW_SHOW);
+            return true;
+        case ID_FILE_NEW:
+            new_font(window);
+            return true;
+        case ID_FILE_OPEN:
+            open_font(window);
+            return true;
+        case ID_FILE_SAVE:
+            save_font(window);
+            return true;
+        case ID_FILE_SAVE_AS:
+            save_font_as(window);
+            return true;
+        case ID_EDIT_OPTIONS:
+            ShowWindow(optionsWindow, SW_SHOW);
+            return true;
+        case ID_EDIT_SET_TRANSPARENT:
+            set_transparent_colour(window);
+            return true;
+        case ID_EDIT_INSERT_BITMAP:
+            insert_bitmap_command();
+            return true;
+        case ID_EDIT_CONVERT_FONT:
+            convert_font_command();
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,89 @@
+// The editor's entry: the document is prepared first, because the main window
+// takes its size from the font, then the windows and the message loop.
+#include <cstring>
+
+#include "editor_app.h"
+#include "editor_globals.h"
+#include "editor_rules.h"
+#include "main_window_internal.h"
+
+EditorState editorState;
+
+namespace {
+
+// The start values of every document field, also when a test runs the editor
+// again in the same process.
+void reset_document() {
+    free_font(&editorState.font);
+    editorState.currentGlyph = kStartGlyph;
+    editorState.currentColour = kStartColour;
+    editorState.tool = Tool::Pencil;
+    editorState.eraserPressed = false;
+    editorState.pencilPressed = false;
+    editorState.fillPressed = false;
+}
+
+void start_untitled() {
+    std::memcpy(editorState.fileName, kUntitledName, sizeof kUntitledName);
+    init_font(&editorState.font, 20, 25, 0);
+}
+
+}  // namespace
+
+StartupNotice prepare_document(const char* commandLineTail) {
+    reset_document();
+    const std::optional<std::string> path = command_line_path(commandLineTail);
+    if (!path) {
+        start_untitled();
+        return StartupNotice::None;
+    }
+    if (!path_fits(*path)) {
+        start_untitled();
+        return StartupNotice::PathTooLong;
+    }
+    std::memcpy(editorState.fileName, path->c_str(), path->size() + 1);
+    read_font(&editorState.font, editorState.fileName);
+    return StartupNotice::None;
+}
+
+void show_startup_notice(StartupNotice notice) {
+    if (notice == StartupNotice::PathTooLong) {
+        MessageBoxA(mainWindow,
+                    "The file path given on the command line is longer than 259 characters, so "
+                    "no file was opened. You are editing a new, untitled font.",
+                    "qkFont Editor", MB_OK | MB_ICONWARNING);
+    }
+}
+
+int run_message_loop() {
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    release_resources();
+    return static_cast<int>(message.wParam);
+}
+
+void release_resources() {
+    free_font(&editorState.font);
+    HBITMAP* const bitmaps[] = {&eraserBitmap,        &eraserPressedBitmap, &pencilBitmap,
+                                &pencilPressedBitmap, &fillBitmap,          &fillPressedBitmap,
+                                &bannerBitmap};
+    for (HBITMAP* bitmap : bitmaps) {
+        if (*bitmap != nullptr) {
+            DeleteObject(*bitmap);
+            *bitmap = nullptr;
+        }
+    }
+    release_conversion_fonts();
+    release_about_fonts();
+    release_offscreen_surface();
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineTail, int) {
+    const StartupNotice notice = prepare_document(commandLineTail);
+    create_windows(GetModuleHandleA(nullptr));
+    show_startup_notice(notice);
+    return run_message_loop();
+}
