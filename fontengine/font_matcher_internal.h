@@ -12,7 +12,7 @@ struct MatchedFont {
     std::string path;
     int faceIndex = 0;
     std::string family;          // empty: take the family from the file itself
-    bool fromPath = false;       // the spec named a file; style comes from the face
+    bool fromPath = false;       // the request named a font file; style comes from the face
     bool boldAvailable = false;  // the matched face is already bold
     bool italicAvailable = false;
 };
