@@ -9,7 +9,10 @@ packages=(
   libsdl1.2-compat-dev libsdl2-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdg-utils shared-mime-info desktop-file-utils
+  xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool
+  libsdl-ttf2.0-dev
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+  lintian libxml2-utils dpkg-dev fakeroot file
 )
 
 run_as_root() {
