@@ -21,6 +21,9 @@ ctest --test-dir build/ci --output-on-failure
 echo "== benchmarks"
 bash scripts/bench.sh build/ci
 
+echo "== Debian package"
+bash scripts/package-check.sh build/ci
+
 echo "== sanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQKF_WERROR=ON -DQKF_SANITIZE=ON -DQKF_FUZZ=ON -DQKF_BENCH=OFF \
