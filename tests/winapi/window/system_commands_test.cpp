@@ -234,6 +234,31 @@ TEST(SystemCommandsTest, ArrowsInTheSystemMenuSkipGreyedCommandsAndEnterClosesTh
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST(SystemCommandsTest, AltAloneOnAWindowWithoutABarSelectsItsSystemMenuUnseen) {
+    Fixture fixture;
+    HWND window = shown(fixture.top());
+    press(VK_MENU);
+    wt::MenuModeState mode = wt::menu_mode();
+    EXPECT_EQ(window, mode.owner);
+    EXPECT_EQ(wt::kSystemMenuTitle, mode.title);
+    EXPECT_FALSE(mode.popupOpen);
+    EXPECT_EQ(nullptr, wt::open_menu_popup());
+    // A stray Alt costs one keystroke: C answers no title, beeps and ends the mode.
+    const int beeps = wt::beep_count();
+    press('C');
+    EXPECT_EQ(beeps + 1, wt::beep_count());
+    EXPECT_EQ(nullptr, wt::menu_mode().owner);
+    EXPECT_TRUE(IsWindow(window));
+    // Down drops the selected system menu open.
+    press(VK_MENU);
+    press(VK_DOWN);
+    mode = wt::menu_mode();
+    EXPECT_TRUE(mode.popupOpen);
+    EXPECT_EQ(1, mode.highlighted);  // Move
+    press(VK_ESCAPE);
+    EXPECT_EQ(nullptr, wt::menu_mode().owner);
+}
+
 TEST(SystemCommandsTest, TheCaptionIconOpensTheSystemMenuAndAClickChoosesFromIt) {
     Fixture fixture;
     HWND window = shown(fixture.top());

@@ -96,7 +96,8 @@ void title_mnemonic(char character) {
     Window* owner = find_window(menu_state().owner);
     const int title = owner != nullptr ? title_answering(*owner, character) : kNoMenuTitle;
     if (title == kNoMenuTitle) {
-        MessageBeep(0);
+        MessageBeep(0);  // and the mode ends, so that a stray Alt costs one keystroke
+        menu_end();
         return;
     }
     menu_open_popup(title, true);
@@ -170,14 +171,13 @@ void menu_key_command(HWND topLevel, UINT character) {
     if (window == nullptr) {
         return;
     }
-    const std::vector<int> titles = menu_titles(*window);
     if (character == 0) {
-        // Alt or F10 alone: the first title of the bar; a window without a bar drops
-        // its system menu open instead, as nothing else would show the mode.
-        if (window_menu(*window) != nullptr && !window_menu(*window)->empty()) {
-            menu_select_title(topLevel, 0, true);
-        } else if (!titles.empty()) {
-            menu_open_system(*window, true);
+        // Alt or F10 alone: the first title, which for a window without a bar is its
+        // system menu, selected without showing anything until Down, Enter or Space.
+        const std::vector<int> titles = menu_titles(*window);
+        if (!titles.empty()) {
+            const bool hasBar = titles.back() != kSystemMenuTitle;
+            menu_select_title(topLevel, hasBar ? 0 : kSystemMenuTitle, true);
         }
         return;
     }
