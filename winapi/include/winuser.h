@@ -45,6 +45,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
@@ -84,11 +85,19 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define HTSYSMENU 3
 #define HTMENU 5
 #define HTMINBUTTON 8
+#define HTMAXBUTTON 9
 #define HTBORDER 18
 #define HTCLOSE 20
 
+// WM_SYSCOMMAND commands; the low four bits are the system's own and are masked off.
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090
+#define SC_KEYMENU 0xF100
+#define SC_RESTORE 0xF120
 
 // --- Virtual keys -----------------------------------------------------------------------
 #define VK_LBUTTON 0x01
@@ -112,6 +121,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F4 0x73
 #define VK_F10 0x79
 
 // --- Window styles ----------------------------------------------------------------------
@@ -164,6 +174,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SW_NORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
 #define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
@@ -386,6 +397,10 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int nExitCode);
 // Bit 15 set while the key is down, as the queue last saw it.
 SHORT WINAPI GetKeyState(int nVirtKey);
+// True while the window is minimized (WS_MINIMIZE).
+BOOL WINAPI IsIconic(HWND hWnd);
+// The alert sound of `uType` (MB_OK, MB_ICONxxx or 0xFFFFFFFF); TRUE.
+BOOL WINAPI MessageBeep(UINT uType);
 #define GetMessage GetMessageA
 #define PeekMessage PeekMessageA
 #define DispatchMessage DispatchMessageA

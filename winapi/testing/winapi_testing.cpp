@@ -2,6 +2,8 @@
 // window system's internal interfaces and the headless display.
 #include "winapi_testing.h"
 
+#include <algorithm>
+
 #include "display/display.h"
 #include "gdi/gdi_internal.h"
 #include "menu/menu_layout.h"
@@ -176,31 +178,73 @@ HWND open_menu_popup() {
 }
 
 bool menu_popup_item_center(int index, POINT* screen) {
-    winapi::Window* popup = winapi::find_window(open_menu_popup());
-    if (popup == nullptr || screen == nullptr) {
+    const winapi::MenuModeView mode = winapi::menu_mode_view();
+    winapi::Window* popup = winapi::find_window(mode.popup);
+    if (popup == nullptr || screen == nullptr || mode.entries == nullptr) {
         return false;
     }
-    // The popup's items follow from its owner's open entry; find it through the bar.
-    for (HWND handle : winapi::top_level_windows()) {
-        winapi::Window* owner = winapi::find_window(handle);
-        if (owner == nullptr || owner->menuBarHot < 0) {
-            continue;
-        }
-        const auto* menu = winapi::window_menu(*owner);
-        if (menu == nullptr || owner->menuBarHot >= static_cast<int>(menu->size())) {
-            continue;
-        }
-        const auto& items = (*menu)[static_cast<std::size_t>(owner->menuBarHot)].items;
-        const std::vector<RECT> rects = winapi::popup_item_rects(items, nullptr);
-        if (index < 0 || index >= static_cast<int>(rects.size())) {
-            return false;
-        }
-        const RECT& r = rects[static_cast<std::size_t>(index)];
-        *screen = POINT{popup->rect.left + (r.left + r.right) / 2,
-                        popup->rect.top + (r.top + r.bottom) / 2};
-        return true;
+    const std::vector<RECT> rects = winapi::popup_item_rects(*mode.entries, nullptr);
+    if (index < 0 || index >= static_cast<int>(rects.size())) {
+        return false;
     }
-    return false;
+    const RECT& r = rects[static_cast<std::size_t>(index)];
+    *screen =
+        POINT{popup->rect.left + (r.left + r.right) / 2, popup->rect.top + (r.top + r.bottom) / 2};
+    return true;
+}
+
+bool system_menu_icon_center(HWND window, POINT* screen) {
+    winapi::Window* w = winapi::find_window(window);
+    if (w == nullptr || screen == nullptr || !winapi::has_caption(*w)) {
+        return false;
+    }
+    const RECT r = winapi::system_icon_screen_rect(*w);
+    *screen = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return true;
+}
+
+bool caption_box_center(HWND window, int hitTest, POINT* screen) {
+    winapi::Window* w = winapi::find_window(window);
+    if (w == nullptr || screen == nullptr) {
+        return false;
+    }
+    // The boxes stand at the right end of the caption: search it along its middle.
+    const RECT caption = winapi::caption_screen_rect(*w);
+    const int y = (caption.top + caption.bottom) / 2;
+    int first = -1;
+    int last = -1;
+    for (int x = caption.left; x < caption.right; ++x) {
+        if (winapi::nonclient_hit_test(*w, POINT{x, y}) == hitTest) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    if (first < 0) {
+        return false;
+    }
+    *screen = POINT{(first + last) / 2, y};
+    return true;
+}
+
+MenuModeState menu_mode() {
+    const winapi::MenuModeView view = winapi::menu_mode_view();
+    MenuModeState state;
+    state.owner = view.owner;
+    state.title = view.title;
+    state.popupOpen = view.popup != nullptr;
+    state.highlighted = view.highlighted;
+    state.keyboardCues = view.keyboardCues;
+    if (view.entries != nullptr) {
+        for (const winapi::MenuEntry& entry : *view.entries) {
+            state.entries.push_back(
+                MenuEntryView{entry.text, entry.id, entry.separator, entry.greyed});
+        }
+    }
+    return state;
+}
+
+int beep_count() {
+    return winapi::message_beep_count();
 }
 
 Image client_pixels(HWND window) {
@@ -209,6 +253,33 @@ Image client_pixels(HWND window) {
 
 Image window_pixels(HWND window) {
     return copy_area(window, false);
+}
+
+Image screen_pixels(const RECT& area) {
+    Image image;
+    image.width = std::max(0, static_cast<int>(area.right - area.left));
+    image.height = std::max(0, static_cast<int>(area.bottom - area.top));
+    image.pixels.assign(
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    for (HWND handle : winapi::top_level_windows()) {
+        winapi::Window* w = winapi::find_window(handle);
+        if (w == nullptr || w->surface == nullptr || (w->style & WS_VISIBLE) == 0) {
+            continue;
+        }
+        const RECT outer = winapi::window_screen_rect(*w);
+        const RECT shown = winapi::rect_intersect(outer, area);
+        for (int y = shown.top; y < shown.bottom; ++y) {
+            for (int x = shown.left; x < shown.right; ++x) {
+                if (w->surface->contains(x - outer.left, y - outer.top)) {
+                    image.pixels[static_cast<std::size_t>(y - area.top) *
+                                     static_cast<std::size_t>(image.width) +
+                                 static_cast<std::size_t>(x - area.left)] =
+                        w->surface->at(x - outer.left, y - outer.top);
+                }
+            }
+        }
+    }
+    return image;
 }
 
 std::size_t live_window_count() {

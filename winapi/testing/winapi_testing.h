@@ -59,6 +59,30 @@ void close_box(HWND window);
 bool menu_bar_item_center(HWND window, int index, POINT* screen);
 HWND open_menu_popup();  // NULL when no menu is open
 bool menu_popup_item_center(int index, POINT* screen);
+// The caption's icon, which opens the system menu, and its caption boxes.
+bool system_menu_icon_center(HWND window, POINT* screen);
+bool caption_box_center(HWND window, int hitTest, POINT* screen);  // HTCLOSE, HTMINBUTTON
+
+// Menu mode as the user sees it.
+constexpr int kSystemMenuTitle = -1;
+constexpr int kNoMenuTitle = -2;
+struct MenuEntryView {
+    std::string text;  // as written, "&" and "\t" included
+    UINT id = 0;
+    bool separator = false;
+    bool greyed = false;
+};
+struct MenuModeState {
+    HWND owner = nullptr;      // NULL outside menu mode
+    int title = kNoMenuTitle;  // selected bar entry, or kSystemMenuTitle
+    bool popupOpen = false;
+    int highlighted = -1;  // entry of the open popup
+    bool keyboardCues = false;
+    std::vector<MenuEntryView> entries;  // of the open popup
+};
+MenuModeState menu_mode();
+// Times MessageBeep was called since the program started.
+int beep_count();
 
 struct Image {
     int width = 0;
@@ -72,6 +96,9 @@ struct Image {
 
 Image client_pixels(HWND window);  // empty for a stale handle
 Image window_pixels(HWND window);  // the whole outer window
+// An area of the screen as the user sees it: the shown top-level windows, bottom to
+// top, over a black desktop (a window and the popup menu over it, for instance).
+Image screen_pixels(const RECT& area);
 bool save_png(const Image& image, const std::string& path, std::string* error);
 bool load_png(const std::string& path, Image* image, std::string* error);
 // Compares `actual` with the PNG at `referencePath` pixel for pixel. On a mismatch

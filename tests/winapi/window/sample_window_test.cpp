@@ -223,8 +223,7 @@ TEST_F(SampleWindowTest, SeparatorsAndBlankPopupAreaChooseNothing) {
 
 TEST_F(SampleWindowTest, KeyboardMovesThroughItemsAndMenusAndEnterChooses) {
     open_menu(0);
-    wt::press_key(VK_RIGHT);  // to Edit
-    wt::press_key(VK_DOWN);   // Options
+    wt::press_key(VK_RIGHT);  // to Edit, which opens with Options highlighted
     wt::press_key(VK_DOWN);   // over the separator to Set Transparent Color
     wt::press_key(VK_RETURN);
     wt::run_until_idle();

@@ -1,5 +1,5 @@
 // The menu bar under a window's caption: its layout and its drawing, with the entry
-// of the open popup drawn pressed.
+// of the open popup drawn pressed and the entry chosen from the keyboard raised.
 #include <algorithm>
 
 #include "menu/menu_layout.h"
@@ -28,11 +28,11 @@ std::vector<RECT> menu_bar_item_rects(const Window& window) {
     return rects;
 }
 
-std::vector<RECT> popup_item_rects(const std::vector<resources::MenuItem>& items, SIZE* size) {
+std::vector<RECT> popup_item_rects(const std::vector<MenuEntry>& entries, SIZE* size) {
     std::vector<RECT> rects;
     int labelWidth = 0;
     int acceleratorWidth = 0;
-    for (const resources::MenuItem& item : items) {
+    for (const MenuEntry& item : entries) {
         std::string accelerator;
         const std::string label = menu_label(item.text, &accelerator);
         labelWidth = std::max(labelWidth, text_width(label, UiFont::kNormal));
@@ -45,7 +45,7 @@ std::vector<RECT> popup_item_rects(const std::vector<resources::MenuItem>& items
         contentWidth += kPopupAcceleratorGap + acceleratorWidth;
     }
     int y = kPopupBorder;
-    for (const resources::MenuItem& item : items) {
+    for (const MenuEntry& item : entries) {
         const int height = item.separator ? kPopupSeparatorHeight : kPopupItemHeight;
         rects.push_back(RECT{kPopupBorder, y, kPopupBorder + contentWidth, y + height});
         y += height;
@@ -69,18 +69,24 @@ void draw_menu_bar(Window& window) {
     fill_rect(surface, clip, RECT{bar.left, bar.top, bar.right, bar.bottom + 1}, kFaceColour);
     const std::vector<resources::MenuItem>* menu = window_menu(window);
     if (menu != nullptr) {
+        const MenuModeView mode = menu_mode_view();
+        const bool inMenuMode = mode.owner == window.handle;
         const std::vector<RECT> rects = menu_bar_item_rects(window);
         const int textTop = bar.top + (bar.bottom - bar.top - text_height(UiFont::kNormal)) / 2;
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const RECT item = to_surface(*top, rects[i]);
-            const bool pressed = static_cast<int>(i) == window.menuBarHot;
+            const bool selected = static_cast<int>(i) == window.menuBarHot;
+            const bool pressed = selected && (!inMenuMode || mode.popup != nullptr);
             if (pressed) {
                 draw_edge(surface, clip, item, kShadowColour, kHighlightColour);
+            } else if (selected) {
+                draw_edge(surface, clip, item, kHighlightColour, kShadowColour);
             }
             const int shift = pressed ? 1 : 0;
-            draw_text(surface, rect_intersect(clip, item), item.left + kMenuBarItemPadding + shift,
-                      textTop + shift, menu_label((*menu)[i].text, nullptr), kMenuTextColour,
-                      UiFont::kNormal);
+            draw_menu_text(surface, rect_intersect(clip, item),
+                           item.left + kMenuBarItemPadding + shift, textTop + shift,
+                           (*menu)[i].text, kMenuTextColour, inMenuMode && mode.keyboardCues, false,
+                           false);
         }
     }
     mark_dirty(*top, clip);

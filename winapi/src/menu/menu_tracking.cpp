@@ -1,77 +1,52 @@
-// An open menu: the popup window under a bar entry, the highlighted item, and the
-// input it takes while open. Choosing an item posts WM_COMMAND with the item's id to
-// the window that owns the bar; Escape or a click elsewhere closes the popup.
-#include "menu/menu_layout.h"
-#include "window/surface_draw.h"
+// Menu mode: a title of the bar (or the system menu) selected, the popup window under
+// it, the highlighted entry, and the pointer while the mode lasts. Choosing an entry
+// posts WM_COMMAND with its id to the window that owns the bar, or WM_SYSCOMMAND for
+// the system menu; a click elsewhere ends the mode without a command.
+#include <algorithm>
+
+#include "menu/menu_tracking_internal.h"
 
 namespace winapi {
 namespace {
 
 constexpr const char* kPopupClassName = "#32768";  // the platform's popup-menu class
 
-struct MenuTracking {
-    HWND owner = nullptr;
-    HWND popup = nullptr;
-    int openIndex = -1;  // bar entry whose popup is open
-    int hover = -1;      // highlighted popup item
-    bool closing = false;
-};
-
-MenuTracking& tracking() {
-    static MenuTracking state;
-    return state;
-}
-
-const std::vector<resources::MenuItem>* open_items() {
-    MenuTracking& state = tracking();
-    Window* owner = find_window(state.owner);
-    const std::vector<resources::MenuItem>* menu = owner != nullptr ? window_menu(*owner) : nullptr;
-    if (menu == nullptr || state.openIndex < 0 ||
-        state.openIndex >= static_cast<int>(menu->size())) {
-        return nullptr;
-    }
-    return &(*menu)[static_cast<std::size_t>(state.openIndex)].items;
-}
-
-bool selectable(const resources::MenuItem& item) {
-    return !item.separator && !item.popup;
-}
-
 void paint_popup(HWND hwnd) {
     PAINTSTRUCT paint;
     BeginPaint(hwnd, &paint);
     Window* window = find_window(hwnd);
-    const std::vector<resources::MenuItem>* items = open_items();
-    if (window != nullptr && window->surface != nullptr && items != nullptr) {
+    const MenuTracking& state = menu_state();
+    if (window != nullptr && window->surface != nullptr && hwnd == state.popup) {
         Surface& surface = *window->surface;
         const RECT all{0, 0, surface.width, surface.height};
         fill_rect(surface, all, all, kFaceColour);
         draw_raised_border(surface, all, all);
-        const std::vector<RECT> rects = popup_item_rects(*items, nullptr);
+        const std::vector<RECT> rects = popup_item_rects(state.entries, nullptr);
         const int textHeight = text_height(UiFont::kNormal);
         for (std::size_t i = 0; i < rects.size(); ++i) {
-            const resources::MenuItem& item = (*items)[i];
+            const MenuEntry& entry = state.entries[i];
             const RECT r = rects[i];
-            if (item.separator) {
+            if (entry.separator) {
                 const int y = (r.top + r.bottom) / 2 - 1;
                 fill_rect(surface, all, RECT{r.left + 1, y, r.right - 1, y + 1}, kShadowColour);
                 fill_rect(surface, all, RECT{r.left + 1, y + 1, r.right - 1, y + 2},
                           kHighlightColour);
                 continue;
             }
-            const bool hot = static_cast<int>(i) == tracking().hover;
+            const bool hot = static_cast<int>(i) == state.highlighted;
             if (hot) {
                 fill_rect(surface, all, r, kMenuHighlightColour);
             }
             const COLORREF ink = hot ? kMenuHighlightTextColour : kMenuTextColour;
-            std::string accelerator;
-            const std::string label = menu_label(item.text, &accelerator);
             const int textTop = r.top + (r.bottom - r.top - textHeight) / 2;
-            draw_text(surface, r, r.left + kPopupTextIndent, textTop, label, ink, UiFont::kNormal);
+            draw_menu_text(surface, r, r.left + kPopupTextIndent, textTop, entry.text, ink,
+                           state.keyboardCues, entry.greyed, hot);
+            std::string accelerator;
+            menu_label(entry.text, &accelerator);
             if (!accelerator.empty()) {
                 const int width = text_width(accelerator, UiFont::kNormal);
-                draw_text(surface, r, r.right - kPopupRightMargin - width, textTop, accelerator,
-                          ink, UiFont::kNormal);
+                draw_menu_text(surface, r, r.right - kPopupRightMargin - width, textTop,
+                               accelerator, ink, false, entry.greyed, hot);
             }
         }
         mark_dirty(*window, all);
@@ -102,71 +77,77 @@ bool ensure_popup_class() {
     return RegisterClassExA(&popupClass) != 0;
 }
 
-void set_bar_hot(int index) {
-    if (Window* owner = find_window(tracking().owner)) {
-        owner->menuBarHot = index;
+// The bar shows the selected title; the frame repaints when it changes.
+void show_title(int title) {
+    if (Window* owner = find_window(menu_state().owner)) {
+        owner->menuBarHot = title >= 0 ? title : -1;
         owner->frameNeedsPaint = true;
     }
 }
 
-void close_menu() {
-    MenuTracking& state = tracking();
-    if (state.closing) {
-        return;
-    }
-    state.closing = true;
+void destroy_popup() {
+    MenuTracking& state = menu_state();
     const HWND popup = state.popup;
-    set_bar_hot(-1);
     state.popup = nullptr;
-    state.owner = nullptr;
-    state.openIndex = -1;
-    state.hover = -1;
-    DestroyWindow(popup);
-    state.closing = false;
-}
-
-void open_popup(HWND owner, int index) {
-    MenuTracking& state = tracking();
-    if (state.popup != nullptr) {
-        const HWND old = state.popup;
-        state.popup = nullptr;
+    state.entries.clear();
+    state.highlighted = -1;
+    if (popup != nullptr) {
         state.closing = true;
-        DestroyWindow(old);
+        DestroyWindow(popup);
         state.closing = false;
     }
-    set_bar_hot(-1);
-    Window* window = find_window(owner);
-    const std::vector<resources::MenuItem>* menu =
-        window != nullptr ? window_menu(*window) : nullptr;
-    if (menu == nullptr || index < 0 || index >= static_cast<int>(menu->size()) ||
-        !ensure_popup_class()) {
-        close_menu();
-        return;
+}
+
+std::vector<MenuEntry> entries_of(const Window& owner, int title) {
+    if (title == kSystemMenuTitle) {
+        return system_menu_entries(owner);
     }
-    state.owner = owner;
-    state.openIndex = index;
-    state.hover = -1;
-    set_bar_hot(index);
-    const RECT entry = menu_bar_item_rects(*window)[static_cast<std::size_t>(index)];
-    SIZE size{};
-    popup_item_rects((*menu)[static_cast<std::size_t>(index)].items, &size);
-    state.popup = CreateWindowExA(0, kPopupClassName, "", WS_POPUP, entry.left, entry.bottom + 1,
-                                  size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
-    if (state.popup == nullptr) {
-        close_menu();
-        return;
+    std::vector<MenuEntry> entries;
+    const std::vector<resources::MenuItem>* menu = window_menu(owner);
+    if (menu == nullptr || title < 0 || title >= static_cast<int>(menu->size())) {
+        return entries;
     }
-    ShowWindow(state.popup, SW_SHOWNA);
+    for (const resources::MenuItem& item : (*menu)[static_cast<std::size_t>(title)].items) {
+        MenuEntry entry;
+        entry.text = item.text;
+        entry.id = item.id;
+        entry.separator = item.separator;
+        entry.submenu = item.popup;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Under the bar entry, or under the caption's left end for the system menu; kept on
+// the screen where it would run off its right or bottom edge.
+POINT popup_origin(const Window& owner, int title, SIZE size) {
+    RECT anchor{};
+    if (title == kSystemMenuTitle) {
+        const RECT caption = caption_screen_rect(owner);
+        anchor = RECT{caption.left, caption.top, caption.left, caption.bottom};
+    } else {
+        const std::vector<RECT> rects = menu_bar_item_rects(owner);
+        anchor = rects[static_cast<std::size_t>(title)];
+        anchor.bottom += 1;
+    }
+    POINT origin{anchor.left, anchor.bottom};
+    if (origin.x + size.cx > kScreenWidth) {
+        origin.x = std::max(0, kScreenWidth - static_cast<int>(size.cx));
+    }
+    if (origin.y + size.cy > kScreenHeight && anchor.top - size.cy >= 0) {
+        origin.y = anchor.top - size.cy;
+    }
+    return origin;
 }
 
 int popup_item_at(POINT screen) {
-    Window* popup = find_window(tracking().popup);
-    const std::vector<resources::MenuItem>* items = open_items();
-    if (popup == nullptr || items == nullptr) {
+    const MenuTracking& state = menu_state();
+    Window* popup = find_window(state.popup);
+    if (popup == nullptr) {
         return -1;
     }
     const POINT local{screen.x - popup->rect.left, screen.y - popup->rect.top};
-    const std::vector<RECT> rects = popup_item_rects(*items, nullptr);
+    const std::vector<RECT> rects = popup_item_rects(state.entries, nullptr);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rect_contains(rects[i], local)) {
             return static_cast<int>(i);
@@ -175,10 +156,11 @@ int popup_item_at(POINT screen) {
     return -1;
 }
 
-int bar_entry_at(POINT screen) {
-    Window* owner = find_window(tracking().owner);
+// The title under the pointer: a bar entry, the system-menu icon, or kNoMenuTitle.
+int title_at(POINT screen) {
+    Window* owner = find_window(menu_state().owner);
     if (owner == nullptr) {
-        return -1;
+        return kNoMenuTitle;
     }
     const std::vector<RECT> rects = menu_bar_item_rects(*owner);
     for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -186,148 +168,43 @@ int bar_entry_at(POINT screen) {
             return static_cast<int>(i);
         }
     }
-    return -1;
+    if ((owner->style & WS_SYSMENU) != 0 && has_caption(*owner) &&
+        rect_contains(system_icon_screen_rect(*owner), screen)) {
+        return kSystemMenuTitle;
+    }
+    return kNoMenuTitle;
 }
 
-void set_hover(int index) {
-    MenuTracking& state = tracking();
-    if (state.hover != index) {
-        state.hover = index;
-        InvalidateRect(state.popup, nullptr, FALSE);
-    }
-}
-
-void choose(int index) {
-    const std::vector<resources::MenuItem>* items = open_items();
-    if (items == nullptr || index < 0 || index >= static_cast<int>(items->size()) ||
-        !selectable((*items)[static_cast<std::size_t>(index)])) {
-        return;
-    }
-    const UINT id = (*items)[static_cast<std::size_t>(index)].id;
-    const HWND owner = tracking().owner;
-    close_menu();
-    PostMessageA(owner, WM_COMMAND, static_cast<WPARAM>(id), 0);
-}
-
-void step_hover(int direction) {
-    const std::vector<resources::MenuItem>* items = open_items();
-    if (items == nullptr || items->empty()) {
-        return;
-    }
-    const int count = static_cast<int>(items->size());
-    int index = tracking().hover;
-    for (int tries = 0; tries < count; ++tries) {
-        index = index < 0 ? (direction > 0 ? 0 : count - 1) : (index + direction + count) % count;
-        if (selectable((*items)[static_cast<std::size_t>(index)])) {
-            set_hover(index);
-            return;
-        }
-    }
-}
-
-void step_popup(int direction) {
-    MenuTracking& state = tracking();
-    Window* owner = find_window(state.owner);
-    const std::vector<resources::MenuItem>* menu = owner != nullptr ? window_menu(*owner) : nullptr;
-    if (menu == nullptr || menu->empty()) {
-        return;
-    }
-    const int count = static_cast<int>(menu->size());
-    open_popup(state.owner, (state.openIndex + direction + count) % count);
-}
-
-bool handle_key(const InputEvent& event) {
-    if (event.kind != InputEvent::Kind::kKeyDown) {
-        return true;
-    }
-    switch (event.virtualKey) {
-        case VK_ESCAPE:
-            close_menu();
-            break;
-        case VK_UP:
-            step_hover(-1);
-            break;
-        case VK_DOWN:
-            step_hover(1);
-            break;
-        case VK_LEFT:
-            step_popup(-1);
-            break;
-        case VK_RIGHT:
-            step_popup(1);
-            break;
-        case VK_RETURN:
-            choose(tracking().hover);
-            break;
-        default:
-            break;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool menu_tracking() {
-    return tracking().popup != nullptr;
-}
-
-void menu_open_from_bar(Window& window, POINT screen) {
-    const std::vector<RECT> rects = menu_bar_item_rects(window);
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        if (rect_contains(rects[i], screen)) {
-            open_popup(window.handle, static_cast<int>(i));
-            return;
-        }
-    }
-}
-
-void menu_window_destroyed(HWND window) {
-    MenuTracking& state = tracking();
-    if (window == state.popup) {
-        state.popup = nullptr;
-        if (!state.closing) {
-            close_menu();
-        }
-    } else if (window == state.owner) {
-        close_menu();
-    }
-}
-
-bool menu_filter_input(const InputEvent& event) {
-    MenuTracking& state = tracking();
-    if (state.popup == nullptr) {
-        return false;
-    }
+bool filter_mouse(const InputEvent& event) {
+    MenuTracking& state = menu_state();
     switch (event.kind) {
-        case InputEvent::Kind::kKeyDown:
-        case InputEvent::Kind::kKeyUp:
-        case InputEvent::Kind::kChar:
-            return handle_key(event);
         case InputEvent::Kind::kMouseMove: {
-            const int entry = bar_entry_at(event.screen);
-            if (entry >= 0 && entry != state.openIndex) {
-                open_popup(state.owner, entry);
+            const int title = title_at(event.screen);
+            if (state.popup != nullptr && title >= 0 && title != state.title) {
+                menu_open_popup(title, false);
                 return true;
             }
             const int item = popup_item_at(event.screen);
-            const std::vector<resources::MenuItem>* items = open_items();
-            set_hover(item >= 0 && items != nullptr &&
-                              selectable((*items)[static_cast<std::size_t>(item)])
-                          ? item
-                          : -1);
+            if (item >= 0 && menu_entry_selectable(state.entries[static_cast<std::size_t>(item)])) {
+                menu_set_highlight(item);
+            } else if (state.popup != nullptr) {
+                menu_set_highlight(-1);
+            }
             return true;
         }
         case InputEvent::Kind::kButtonDown: {
-            const int entry = bar_entry_at(event.screen);
-            if (entry == state.openIndex) {
-                close_menu();  // a second click on the open entry closes it
-            } else if (entry >= 0) {
-                open_popup(state.owner, entry);
-            } else if (popup_item_at(event.screen) < 0) {
-                Window* popup = find_window(state.popup);
-                if (popup == nullptr || !rect_contains(popup->rect, event.screen)) {
-                    close_menu();  // a click elsewhere only closes the menu
+            const int title = title_at(event.screen);
+            if (title != kNoMenuTitle) {
+                if (title == state.title && state.popup != nullptr) {
+                    menu_end();  // a second click on the open title closes it
+                } else {
+                    menu_open_popup(title, false);
                 }
+                return true;
+            }
+            Window* popup = find_window(state.popup);
+            if (popup == nullptr || !rect_contains(popup->rect, event.screen)) {
+                menu_end();  // a click elsewhere only ends the menu
             }
             return true;
         }
@@ -335,17 +212,191 @@ bool menu_filter_input(const InputEvent& event) {
             if (event.button == 0) {
                 const int item = popup_item_at(event.screen);
                 if (item >= 0) {
-                    choose(item);
+                    menu_choose(item, MAKELPARAM(event.screen.x, event.screen.y));
                 }
             }
             return true;
-        case InputEvent::Kind::kWheel:
+        default:
             return true;
-        case InputEvent::Kind::kClose:
-            close_menu();
-            return false;
     }
-    return true;
+}
+
+}  // namespace
+
+MenuTracking& menu_state() {
+    static MenuTracking state;
+    return state;
+}
+
+std::vector<int> menu_titles(const Window& owner) {
+    std::vector<int> titles;
+    if ((owner.style & WS_SYSMENU) != 0 && has_caption(owner)) {
+        titles.push_back(kSystemMenuTitle);
+    }
+    const std::vector<resources::MenuItem>* menu = window_menu(owner);
+    const int count = menu != nullptr ? static_cast<int>(menu->size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        titles.push_back(i);
+    }
+    return titles;
+}
+
+bool menu_entry_selectable(const MenuEntry& entry) {
+    return !entry.separator && !entry.submenu && !entry.greyed;
+}
+
+void menu_select_title(HWND owner, int title, bool keyboardCues) {
+    MenuTracking& state = menu_state();
+    if (state.owner != nullptr && state.owner != owner) {
+        menu_end();
+    }
+    destroy_popup();
+    state.owner = owner;
+    state.title = title;
+    state.keyboardCues = keyboardCues;
+    show_title(title);
+}
+
+void menu_open_popup(int title, bool highlightFirst) {
+    MenuTracking& state = menu_state();
+    destroy_popup();
+    Window* owner = find_window(state.owner);
+    if (owner == nullptr || !ensure_popup_class()) {
+        menu_end();
+        return;
+    }
+    state.title = title;
+    state.entries = entries_of(*owner, title);
+    if (state.entries.empty()) {
+        show_title(title);
+        return;
+    }
+    SIZE size{};
+    popup_item_rects(state.entries, &size);
+    const POINT origin = popup_origin(*owner, title, size);
+    show_title(title);
+    if (highlightFirst) {
+        const auto first =
+            std::find_if(state.entries.begin(), state.entries.end(),
+                         [](const MenuEntry& e) { return menu_entry_selectable(e); });
+        state.highlighted =
+            first != state.entries.end() ? static_cast<int>(first - state.entries.begin()) : -1;
+    }
+    const HWND popup = CreateWindowExA(0, kPopupClassName, "", WS_POPUP, origin.x, origin.y,
+                                       size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
+    if (popup == nullptr || menu_state().owner == nullptr) {
+        DestroyWindow(popup);
+        menu_end();
+        return;
+    }
+    state.popup = popup;
+    ShowWindow(popup, SW_SHOWNA);
+}
+
+void menu_close_popup() {
+    destroy_popup();
+    show_title(menu_state().title);
+}
+
+void menu_end() {
+    MenuTracking& state = menu_state();
+    if (state.owner == nullptr && state.popup == nullptr) {
+        return;
+    }
+    show_title(-1);
+    destroy_popup();
+    state.owner = nullptr;
+    state.title = kNoMenuTitle;
+    state.keyboardCues = false;
+}
+
+void menu_set_highlight(int index) {
+    MenuTracking& state = menu_state();
+    if (state.highlighted != index) {
+        state.highlighted = index;
+        InvalidateRect(state.popup, nullptr, FALSE);
+    }
+}
+
+void menu_choose(int index, LPARAM point) {
+    MenuTracking& state = menu_state();
+    if (index < 0 || index >= static_cast<int>(state.entries.size()) ||
+        !menu_entry_selectable(state.entries[static_cast<std::size_t>(index)])) {
+        return;
+    }
+    const UINT id = state.entries[static_cast<std::size_t>(index)].id;
+    const HWND owner = state.owner;
+    const bool system = state.title == kSystemMenuTitle;
+    menu_end();
+    if (system) {
+        PostMessageA(owner, WM_SYSCOMMAND, static_cast<WPARAM>(id), point);
+    } else {
+        PostMessageA(owner, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    }
+}
+
+bool menu_tracking() {
+    return menu_state().owner != nullptr;
+}
+
+MenuModeView menu_mode_view() {
+    const MenuTracking& state = menu_state();
+    MenuModeView view;
+    view.owner = state.owner;
+    view.title = state.title;
+    view.popup = state.popup;
+    view.entries = &state.entries;
+    view.highlighted = state.highlighted;
+    view.keyboardCues = state.keyboardCues;
+    return view;
+}
+
+void menu_open_from_bar(Window& window, POINT screen) {
+    const std::vector<RECT> rects = menu_bar_item_rects(window);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (rect_contains(rects[i], screen)) {
+            menu_select_title(window.handle, static_cast<int>(i), false);
+            menu_open_popup(static_cast<int>(i), false);
+            return;
+        }
+    }
+}
+
+void menu_open_system(Window& window, bool fromKeyboard) {
+    if ((window.style & WS_SYSMENU) == 0 || !has_caption(window)) {
+        return;
+    }
+    menu_select_title(window.handle, kSystemMenuTitle, fromKeyboard);
+    menu_open_popup(kSystemMenuTitle, fromKeyboard);
+}
+
+void menu_window_destroyed(HWND window) {
+    MenuTracking& state = menu_state();
+    if (window == state.popup) {
+        state.popup = nullptr;
+        if (!state.closing) {
+            menu_end();
+        }
+    } else if (window == state.owner) {
+        menu_end();
+    }
+}
+
+bool menu_filter_input(const InputEvent& event) {
+    if (!menu_tracking()) {
+        return false;
+    }
+    switch (event.kind) {
+        case InputEvent::Kind::kKeyDown:
+        case InputEvent::Kind::kKeyUp:
+        case InputEvent::Kind::kChar:
+            return menu_filter_key(event);
+        case InputEvent::Kind::kClose:
+            menu_end();
+            return false;
+        default:
+            return filter_mouse(event);
+    }
 }
 
 }  // namespace winapi

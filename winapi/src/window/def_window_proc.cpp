@@ -1,6 +1,7 @@
 // The default handling every window procedure falls back on: texts with the
 // platform's buffer rules, background erase with the class brush, the class cursor,
-// the frame, closing, and the caption's close box and menu bar.
+// the frame, closing, the caption's boxes and menu bar, and (system_commands.cpp)
+// the system keys and window commands.
 #include <algorithm>
 #include <cstring>
 
@@ -23,6 +24,21 @@ struct CaptionPress {
 CaptionPress& caption_press() {
     static CaptionPress press;
     return press;
+}
+
+// The command of a caption box clicked (pressed and released over it); 0 for a box
+// its window's style leaves disabled.
+WPARAM caption_box_command(const Window& window, int hit) {
+    switch (hit) {
+        case HTCLOSE:
+            return SC_CLOSE;
+        case HTMINBUTTON:
+            return (window.style & WS_MINIMIZEBOX) != 0 ? SC_MINIMIZE : 0;
+        case HTMAXBUTTON:
+            return (window.style & WS_MAXIMIZEBOX) != 0 ? SC_MAXIMIZE : 0;
+        default:
+            return 0;
+    }
 }
 
 LRESULT erase_background(Window& window, HDC dc) {
@@ -124,24 +140,26 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SETCURSOR:
             return set_cursor(hWnd, *window, wParam, lParam);
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            return default_system_key(hWnd, Msg, wParam, lParam);
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) {
-                SendMessageA(hWnd, WM_CLOSE, 0, 0);
-            }
-            return 0;
-        case WM_NCLBUTTONDOWN: {
-            const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            return default_system_command(hWnd, wParam, lParam);
+        case WM_NCLBUTTONDOWN:
             caption_press() = CaptionPress{hWnd, static_cast<int>(wParam)};
-            if (wParam == HTMENU) {
-                menu_open_from_bar(*window, screen);
+            if (wParam == HTMENU || wParam == HTSYSMENU) {
+                SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | wParam, lParam);
             }
             return 0;
-        }
         case WM_NCLBUTTONUP: {
             const CaptionPress press = caption_press();
             caption_press() = CaptionPress{};
-            if (press.window == hWnd && press.hit == HTCLOSE && wParam == HTCLOSE) {
-                SendMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            if (press.window == hWnd && press.hit == static_cast<int>(wParam)) {
+                const WPARAM command = caption_box_command(*window, press.hit);
+                if (command != 0) {
+                    SendMessageA(hWnd, WM_SYSCOMMAND, command, lParam);
+                }
             }
             return 0;
         }

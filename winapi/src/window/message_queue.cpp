@@ -25,6 +25,7 @@ struct MessageQueue {
     int buttons = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON currently held
     bool shift = false;
     bool control = false;
+    bool alt = false;
     POINT cursor{};
     DWORD time = 0;
 };
@@ -181,12 +182,37 @@ bool route_mouse(const InputEvent& event, MSG* out) {
     return false;
 }
 
-bool route_key(const InputEvent& event, MSG* out) {
+// Modifier state follows the hardware even when an open menu takes the event. A
+// key counts as a system key when Alt was down as it went (unless Control was too,
+// which is how AltGr arrives) and for F10; the Alt key itself is one.
+bool track_modifiers(const InputEvent& event) {
     MessageQueue& q = queue();
+    const bool down = event.kind == InputEvent::Kind::kKeyDown;
+    const bool system =
+        event.virtualKey == VK_F10 || ((q.alt || event.virtualKey == VK_MENU) && !q.control);
     if (event.virtualKey == VK_SHIFT) {
-        q.shift = event.kind == InputEvent::Kind::kKeyDown;
+        q.shift = down;
     } else if (event.virtualKey == VK_CONTROL) {
-        q.control = event.kind == InputEvent::Kind::kKeyDown;
+        q.control = down;
+    } else if (event.virtualKey == VK_MENU) {
+        q.alt = down;
+    }
+    return system;
+}
+
+// A typed letter, digit or blank while Alt is held comes as WM_SYSCHAR from the
+// key's WM_SYSKEYDOWN (TranslateMessage); the display's own copy is dropped.
+bool made_by_system_key(const InputEvent& event) {
+    const MessageQueue& q = queue();
+    const UINT c = event.character;
+    return q.alt && !q.control &&
+           ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ');
+}
+
+bool route_key(const InputEvent& event, bool system, MSG* out) {
+    MessageQueue& q = queue();
+    if (event.kind == InputEvent::Kind::kChar && made_by_system_key(event)) {
+        return false;
     }
     HWND target = focus_window();
     if (find_window(target) == nullptr) {
@@ -195,13 +221,15 @@ bool route_key(const InputEvent& event, MSG* out) {
     if (find_window(target) == nullptr) {
         return false;
     }
+    const LPARAM altContext = system && q.alt ? 0x20000000 : 0;
     switch (event.kind) {
         case InputEvent::Kind::kKeyDown:
-            *out = make_message(target, WM_KEYDOWN, event.virtualKey, 1);
+            *out = make_message(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey,
+                                1 | altContext);
             return true;
         case InputEvent::Kind::kKeyUp:
-            *out =
-                make_message(target, WM_KEYUP, event.virtualKey, static_cast<LPARAM>(0xC0000001u));
+            *out = make_message(target, system ? WM_SYSKEYUP : WM_KEYUP, event.virtualKey,
+                                static_cast<LPARAM>(0xC0000001u) | altContext);
             return true;
         default:
             *out = make_message(target, WM_CHAR, event.character, 1);
@@ -229,14 +257,19 @@ bool route_input(const InputEvent& event, MSG* out) {
             q.buttons &= ~button_flag(event.button);
         }
     }
-    if (menu_tracking() && menu_filter_input(event)) {
+    const bool isKey = event.kind == InputEvent::Kind::kKeyDown ||
+                       event.kind == InputEvent::Kind::kKeyUp ||
+                       event.kind == InputEvent::Kind::kChar;
+    // The Alt release keeps its context: it ends a system key sequence.
+    const bool system = isKey && event.kind != InputEvent::Kind::kChar && track_modifiers(event);
+    if ((menu_tracking() && menu_filter_input(event)) || keyboard_move_filter_input(event)) {
         return false;
     }
     switch (event.kind) {
         case InputEvent::Kind::kKeyDown:
         case InputEvent::Kind::kKeyUp:
         case InputEvent::Kind::kChar:
-            return route_key(event, out);
+            return route_key(event, system, out);
         default:
             return route_mouse(event, out);
     }
@@ -387,6 +420,28 @@ void pump_until_idle() {
 
 using namespace winapi;
 
+namespace {
+
+// WM_SYSCHAR for a key pressed with Alt: letters (small unless Shift is down),
+// digits, the blank and the control keys' characters.
+BOOL translate_system_key(const MSG& msg) {
+    const UINT key = static_cast<UINT>(msg.wParam);
+    UINT character = 0;
+    if (key >= 'A' && key <= 'Z') {
+        character = queue().shift ? key : key - 'A' + 'a';
+    } else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_BACK || key == VK_TAB ||
+               key == VK_RETURN || key == VK_ESCAPE) {
+        character = key;
+    }
+    if (character == 0) {
+        return FALSE;
+    }
+    queue().posted.push_front(make_message(msg.hwnd, WM_SYSCHAR, character, msg.lParam));
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
     if (lpMsg == nullptr) {
         return -1;
@@ -428,6 +483,9 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 }
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
+    if (lpMsg != nullptr && lpMsg->message == WM_SYSKEYDOWN) {
+        return translate_system_key(*lpMsg);
+    }
     if (lpMsg == nullptr || lpMsg->message != WM_KEYDOWN) {
         return FALSE;
     }
@@ -443,7 +501,7 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
             character = key;
             break;
         default:
-            if (queue().control && key >= 'A' && key <= 'Z') {
+            if (queue().control && !queue().alt && key >= 'A' && key <= 'Z') {
                 character = key - 'A' + 1;
             }
             break;
@@ -495,6 +553,9 @@ SHORT WINAPI GetKeyState(int nVirtKey) {
             break;
         case VK_CONTROL:
             down = q.control;
+            break;
+        case VK_MENU:
+            down = q.alt;
             break;
         case VK_LBUTTON:
             down = (q.buttons & MK_LBUTTON) != 0;

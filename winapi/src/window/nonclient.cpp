@@ -1,6 +1,7 @@
 // The non-client area the layer draws for every window: the classic fixed frame,
 // the caption with icon, title and boxes, the menu bar, borders and client edges,
 // and the hit test that tells these parts apart.
+#include <string>
 #include <vector>
 
 #include "resources/resources.h"
@@ -81,6 +82,27 @@ void draw_caption_button(Surface& surface, const RECT& clip, const RECT& box, in
     }
 }
 
+// The caption as it fits in `width` pixels: whole, or cut at a character boundary
+// and ended with "..." so that the user sees it goes on.
+std::string fitted_caption(const std::string& text, int width) {
+    if (text_width(text, UiFont::kBold) <= width) {
+        return text;
+    }
+    const std::string ellipsis = "...";
+    std::size_t end = text.size();
+    while (end > 0) {
+        --end;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;  // never between the bytes of one character
+        }
+        const std::string candidate = text.substr(0, end) + ellipsis;
+        if (text_width(candidate, UiFont::kBold) <= width) {
+            return candidate;
+        }
+    }
+    return ellipsis;
+}
+
 void draw_caption(Window& window, Surface& surface, const Window& top, const RECT& clip) {
     const bool active = active_window() == top.handle;
     const RECT caption = to_surface(top, caption_rect(window));
@@ -110,7 +132,8 @@ void draw_caption(Window& window, Surface& surface, const Window& top, const REC
         }
     }
     const int textTop = caption.top + (kCaptionBarHeight - text_height(UiFont::kBold)) / 2;
-    draw_text(surface, rect_intersect(clip, textClip), textLeft, textTop, window.text,
+    draw_text(surface, rect_intersect(clip, textClip), textLeft, textTop,
+              fitted_caption(window.text, textClip.right - textLeft),
               active ? kCaptionTextColour : kInactiveCaptionTextColour, UiFont::kBold);
 }
 
@@ -163,6 +186,14 @@ void draw_nonclient(Window& window) {
     mark_dirty(*top, clip);
 }
 
+RECT caption_screen_rect(const Window& window) {
+    return caption_rect(window);
+}
+
+RECT system_icon_screen_rect(const Window& window) {
+    return icon_rect(window);
+}
+
 int nonclient_hit_test(const Window& window, POINT screen) {
     const RECT outer = window_screen_rect(window);
     if (!rect_contains(outer, screen)) {
@@ -181,6 +212,9 @@ int nonclient_hit_test(const Window& window, POINT screen) {
             }
             if (has_size_boxes(window) && rect_contains(minimize_box_rect(window), screen)) {
                 return HTMINBUTTON;
+            }
+            if (has_size_boxes(window) && rect_contains(maximize_box_rect(window), screen)) {
+                return HTMAXBUTTON;
             }
             if (rect_contains(icon_rect(window), screen)) {
                 return HTSYSMENU;

@@ -95,6 +95,11 @@ int text_height(UiFont font) {
     return face != nullptr ? face->cellHeight() : 0;
 }
 
+int text_ascent(UiFont font) {
+    fontengine::Font* face = interface_font(font);
+    return face != nullptr ? face->ascent() : 0;
+}
+
 void draw_text(Surface& surface, const RECT& clip, int x, int y, const std::string& text,
                COLORREF colour, UiFont font) {
     fontengine::Font* face = interface_font(font);

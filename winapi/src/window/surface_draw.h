@@ -36,6 +36,7 @@ void draw_sunken_border(Surface& surface, const RECT& clip, const RECT& area);  
 // Text in the layer's interface font; (x, y) is the top-left corner of the first cell.
 int text_width(const std::string& text, UiFont font);
 int text_height(UiFont font);
+int text_ascent(UiFont font);  // from the top of the cell to the baseline
 void draw_text(Surface& surface, const RECT& clip, int x, int y, const std::string& text,
                COLORREF colour, UiFont font);
 

@@ -148,12 +148,26 @@ void ensure_surface(Window& topLevel);
 // --- Frame and menu bar (nonclient.cpp, menu/) --------------------------------------------
 void draw_nonclient(Window& window);
 int nonclient_hit_test(const Window& window, POINT screen);
+RECT caption_screen_rect(const Window& window);      // the caption bar
+RECT system_icon_screen_rect(const Window& window);  // the icon that opens the system menu
 void draw_menu_bar(Window& window);
-bool menu_tracking();
-// While a menu is open it sees every input event first; true when it took the event.
+bool menu_tracking();  // a menu bar title or the system menu is in use
+// While a menu is in use it sees every input event first; true when it took the event.
 bool menu_filter_input(const InputEvent& event);
 void menu_open_from_bar(Window& window, POINT screen);
+void menu_open_system(Window& window, bool fromKeyboard);
+// SC_KEYMENU: 0 selects the first title, a character opens the menu answering it.
+void menu_key_command(HWND topLevel, UINT character);
 void menu_window_destroyed(HWND window);
+
+// --- Window commands (window/system_commands.cpp, window/keyboard_move.cpp) -----------
+// DefWindowProcA's WM_SYSKEYDOWN, WM_SYSKEYUP and WM_SYSCHAR.
+LRESULT default_system_key(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT default_system_command(HWND window, WPARAM wParam, LPARAM lParam);
+// SC_MOVE: arrows move the window until Enter keeps or Escape undoes the move.
+void keyboard_move_start(HWND topLevel);
+bool keyboard_move_filter_input(const InputEvent& event);  // true when it took the event
+int message_beep_count();                                  // for the test support
 
 // --- Display binding (display/display.cpp) --------------------------------------------------
 void display_window_created(Window& topLevel);

@@ -431,8 +431,28 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     }
     const bool visible = nCmdShow != SW_HIDE;
     const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                          nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_HIDE;
-    return show(*window, visible, activate) ? TRUE : FALSE;
+                          nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_HIDE &&
+                          nCmdShow != SW_MINIMIZE;
+    // FIXME: only the minimized state is kept; the display does not iconify yet.
+    const bool minimize =
+        nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINIMIZED || nCmdShow == SW_SHOWMINNOACTIVE;
+    if (window->parent == nullptr && minimize) {
+        window->style |= WS_MINIMIZE;
+        window->frameNeedsPaint = true;
+    } else if (window->parent == nullptr && (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL)) {
+        window->style &= ~static_cast<DWORD>(WS_MINIMIZE);
+        window->frameNeedsPaint = true;
+    }
+    const BOOL wasVisible = show(*window, visible, activate) ? TRUE : FALSE;
+    if (nCmdShow == SW_MINIMIZE && tree().active == hWnd) {
+        leave_window(hWnd);  // the next window takes the activation
+    }
+    return wasVisible;
+}
+
+BOOL WINAPI IsIconic(HWND hWnd) {
+    Window* window = find_window(hWnd);
+    return window != nullptr && (window->style & WS_MINIMIZE) != 0 ? TRUE : FALSE;
 }
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,

@@ -14,6 +14,8 @@ namespace {
 struct SdlWindow {
     HWND owner = nullptr;
     SDL_Window* window = nullptr;
+    bool popup = false;
+    Uint32 returnFocusTo = 0;  // a popup's: the window that had the focus before it showed
 };
 
 SdlWindow* record(DisplayWindow* window) {
@@ -22,6 +24,11 @@ SdlWindow* record(DisplayWindow* window) {
 
 struct SdlState {
     SDL_Cursor* cursors[5] = {};
+    // When the keyboard focus passes from one of our windows to another, SDL releases
+    // the held keys and presses them again; the layer has one keyboard for all its
+    // windows, so the presses that follow the change are dropped.
+    Uint32 focusLostBy = 0;
+    bool droppingRepresses = false;
 };
 
 SdlState& state() {
@@ -89,6 +96,17 @@ bool open(std::string* error) {
     return true;
 }
 
+// A popup that took the focus anyway gives it back as it goes, or it would fall to
+// no window at all.
+void return_focus(SdlWindow& popup) {
+    SDL_Window* back =
+        popup.returnFocusTo != 0 ? SDL_GetWindowFromID(popup.returnFocusTo) : nullptr;
+    popup.returnFocusTo = 0;
+    if (back != nullptr && (SDL_GetWindowFlags(back) & SDL_WINDOW_SHOWN) != 0) {
+        SDL_SetWindowInputFocus(back);
+    }
+}
+
 DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const char* title) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (popup) {
@@ -104,17 +122,26 @@ DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const ch
     if (!popup) {
         SDL_SetWindowHitTest(window, hit_test, owner);
     }
-    return reinterpret_cast<DisplayWindow*>(new SdlWindow{owner, window});
+    return reinterpret_cast<DisplayWindow*>(new SdlWindow{owner, window, popup});
 }
 
 void destroy_window(DisplayWindow* window) {
+    SDL_HideWindow(record(window)->window);
+    return_focus(*record(window));
     SDL_DestroyWindow(record(window)->window);
     delete record(window);
 }
 
 void show_window(DisplayWindow* window, bool shown) {
     if (shown) {
+        // Without a window manager SDL gives the input focus to every window it shows;
+        // a popup menu leaves it with the window whose menu it is.
+        SDL_Window* focused = SDL_GetKeyboardFocus();
         SDL_ShowWindow(record(window)->window);
+        if (record(window)->popup && focused != nullptr && focused != record(window)->window) {
+            record(window)->returnFocusTo = SDL_GetWindowID(focused);
+            SDL_SetWindowInputFocus(focused);
+        }
         if (Window* owner = find_window(record(window)->owner)) {
             if (owner->surface != nullptr) {
                 owner->dirty = RECT{0, 0, owner->surface->width, owner->surface->height};
@@ -122,6 +149,7 @@ void show_window(DisplayWindow* window, bool shown) {
         }
     } else {
         SDL_HideWindow(record(window)->window);
+        return_focus(*record(window));
     }
 }
 
@@ -272,6 +300,10 @@ void translate(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.type == SDL_KEYDOWN && state().droppingRepresses) {
+                break;
+            }
+            state().droppingRepresses = false;
             const UINT key = virtual_key(e.key.keysym.sym);
             if (key != 0) {
                 InputEvent event;
@@ -299,6 +331,13 @@ void translate(const SDL_Event& e) {
             Window* owner = owner_of(e.window.windowID);
             if (owner == nullptr) {
                 break;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                state().focusLostBy = e.window.windowID;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                state().droppingRepresses =
+                    state().focusLostBy != 0 && state().focusLostBy != e.window.windowID;
+                state().focusLostBy = 0;
             }
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 InputEvent event;
@@ -329,6 +368,7 @@ bool wait_events(bool block) {
     while (SDL_PollEvent(&event) != 0) {
         translate(event);
     }
+    state().droppingRepresses = false;
     return true;
 }
 
