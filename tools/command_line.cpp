@@ -161,7 +161,7 @@ bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* op
         const std::string& name = argument.name;
         const bool isFlag = name == "-b" || name == "--bold" || name == "-i" ||
                             name == "--italic" || name == "-a" || name == "--antialias" ||
-                            name == "-h" || name == "--help";
+                            name == "--allow-substitute" || name == "-h" || name == "--help";
         if (isFlag) {
             if (argument.hasValue) {
                 *error = "option '" + name + "' takes no value";
@@ -173,6 +173,8 @@ bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* op
                 options->italic = true;
             if (name == "-a" || name == "--antialias")
                 options->antialias = true;
+            if (name == "--allow-substitute")
+                options->allowSubstitute = true;
             if (name == "-h" || name == "--help")
                 options->help = true;
             continue;
@@ -206,6 +208,12 @@ bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* op
             *error = "option '" + name + "' needs RRGGBB hex or R,G,B from 0 to 255, not '" +
                      argument.value + "'";
             return false;
+        } else if (options->colour == 0) {
+            // The converted font's transparent value is 0: every pixel would be
+            // transparent and the font would draw nothing.
+            *error = "option '" + name + "' cannot be black (000000): it is the font's " +
+                     "transparent colour, so the font would draw nothing";
+            return false;
         }
     }
     if (options->help)
@@ -231,6 +239,8 @@ bool parse_info_args(const std::vector<std::string>& args, InfoOptions* options,
             optionsEnded = true;
         } else if (!optionsEnded && (arg == "-h" || arg == "--help")) {
             options->help = true;
+        } else if (!optionsEnded && arg == "--allow-short") {
+            options->allowShort = true;
         } else if (!optionsEnded && is_option(arg)) {
             *error = "unknown option '" + arg + "'" + try_help();
             return false;

@@ -27,11 +27,13 @@ struct ConvertOptions {
     bool bold = false;
     bool italic = false;
     bool antialias = false;
+    bool allowSubstitute = false;  // a family that is not installed may use the nearest face
     bool help = false;
 };
 
 struct InfoOptions {
     std::string file;
+    bool allowShort = false;  // a file cut inside the glyph data is not a failure
     bool help = false;
 };
 

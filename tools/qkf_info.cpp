@@ -1,14 +1,13 @@
 // `qkf info`: reads a .qkf header itself (the font reader reports nothing) and
 // says how the file's length compares with what the header promises.
 #include <qkfont.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "input_file.h"
 #include "qkf_commands.h"
 
 namespace qkf {
@@ -21,10 +20,6 @@ std::int32_t little_endian_at(const unsigned char* bytes) {
         static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     return static_cast<std::int32_t>(value);
-}
-
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
 }
 
 std::string completeness(long long size, long long expected, long long glyphBytes) {
@@ -46,20 +41,14 @@ std::string completeness(long long size, long long expected, long long glyphByte
 
 int run_info(const InfoOptions& options) {
     const std::string& path = options.file;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        report_error("cannot read " + quoted(path) + ": " + std::strerror(errno));
-        return kExitFailure;
-    }
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        report_error(quoted(path) + " is not a regular file");
+    InputFile file;
+    std::string error;
+    if (!file.open(path, &error)) {
+        report_error(error);
         return kExitFailure;
     }
     unsigned char header[kQkfHeaderBytes] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
+    const std::size_t got = std::fread(header, 1, sizeof header, file.get());
 
     const std::size_t magicBytes = got < sizeof kMagicBytes ? got : sizeof kMagicBytes;
     if (std::memcmp(header, kMagicBytes, magicBytes) != 0) {
@@ -86,10 +75,18 @@ int run_info(const InfoOptions& options) {
     }
     const long long glyphBytes = 4LL * width * height;
     const long long expected = kQkfHeaderBytes + glyphBytes * kStoredGlyphs;
-    const long long size = static_cast<long long>(info.st_size);
+    const long long size = file.size();
     std::printf("width: %d\nheight: %d\ntransparent: 0x%08X\n", width, height, transparent);
     std::printf("file size: %lld bytes (a complete file has %lld)\n", size, expected);
     std::printf("status: %s\n", completeness(size, expected, glyphBytes).c_str());
+    // The reader still takes a short file (the missing values get no data), but
+    // a build pipeline must be able to refuse it.
+    if (size < expected && !options.allowShort) {
+        std::fflush(stdout);
+        report_error(quoted(path) + " is short by " + std::to_string(expected - size) +
+                     " bytes (--allow-short accepts it)");
+        return kExitFailure;
+    }
     return kExitSuccess;
 }
 

@@ -16,9 +16,12 @@ constexpr const char* kUsage =
     "       qkf --help\n"
     "\n"
     "Commands:\n"
-    "  info FILE       show a .qkf font's header and whether the file is complete\n"
+    "  info FILE       show a .qkf font's header and whether the file is complete;\n"
+    "                  a short file fails unless --allow-short is given\n"
     "  convert FONT    draw an installed font (family name or font file) into a\n"
-    "                  .qkf font: codes 1 to 126 in the colour on black, code 0 black\n"
+    "                  .qkf font: codes 1 to 126 in the colour on black, code 0 black;\n"
+    "                  FONT is a file when it holds '/' or is an existing file ending\n"
+    "                  in a font extension (.ttf, .otf, ...), else a family name\n"
     "\n"
     "Options of convert:\n"
     "  -o, --output FILE    the .qkf file to write (required)\n"
@@ -30,10 +33,12 @@ constexpr const char* kUsage =
     "  -b, --bold           bold face (synthesised if the family has none)\n"
     "  -i, --italic         italic face (slanted if the family has none)\n"
     "  -a, --antialias      greyscale antialiased pixels (default 1-bit)\n"
+    "  --allow-substitute   use the nearest installed face when the family is\n"
+    "                       not installed (default: fail)\n"
     "  -h, --help           show this help\n"
     "\n"
-    "Exit status: 0 success, 1 failure (font not found, invalid .qkf file,\n"
-    "output not written), 2 usage error.\n";
+    "Exit status: 0 success, 1 failure (font or family not found, invalid or\n"
+    "short .qkf file, output not written), 2 usage error.\n";
 
 int usage_error(const std::string& message) {
     report_error(message);

@@ -58,6 +58,15 @@ TEST_F(QkfArguments, BadArgumentsAreUsageErrorsWithOneLine) {
         {{"convert", "F", "-o", out, "--colour", "1,2,3,4"},
          "option '--colour' " + colourForm + "'1,2,3,4'"},
         {{"convert", "F", "-o", out, "--bold=yes"}, "option '--bold' takes no value"},
+        {{"convert", "F", "-o", out, "--colour", "000000"},
+         "option '--colour' cannot be black (000000): it is the font's transparent colour, so "
+         "the font would draw nothing"},
+        {{"convert", "F", "-o", out, "-c", "0,0,0"},
+         "option '-c' cannot be black (000000): it is the font's transparent colour, so the "
+         "font would draw nothing"},
+        {{"convert", "F", "-o", out, "--allow-substitute=yes"},
+         "option '--allow-substitute' takes no value"},
+        {{"info", "--allow-short=1", "a.qkf"}, "unknown option '--allow-short=1'" + help},
         {{"convert", "F", "-o", out, "--size"}, "option '--size' needs a value"},
         {{"convert", "F\nG", "H\n", "-o", out}, "unexpected argument 'H?'" + help},
     };
