@@ -1,0 +1,206 @@
+// PNG through libpng, from and to memory. libpng reports errors by longjmp, so
+// the code between setjmp and the end of reading or writing keeps no C++ object
+// of its own alive across a libpng call that may fail; results go to objects
+// the caller owns.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "font_formats.h"
+
+namespace qkf {
+namespace {
+
+constexpr std::size_t kSignatureBytes = 8;
+constexpr int kRgbaBytes = 4;
+// Fast compression: a font sheet is mostly long runs, and a 250 x 250 font's
+// sheet is 32 MB of pixels.
+constexpr int kCompressionLevel = 1;
+
+struct ReadState {
+    const std::string* data = nullptr;
+    std::size_t offset = 0;
+    char message[200] = {};
+};
+
+struct WriteState {
+    std::string* out = nullptr;
+    char message[200] = {};
+};
+
+void keep_message(char (&to)[200], const char* message) {
+    if (to[0] == '\0') {
+        std::strncpy(to, message != nullptr ? message : "unknown error", sizeof to - 1);
+        to[sizeof to - 1] = '\0';
+    }
+}
+
+void on_read_error(png_structp png, png_const_charp message) {
+    keep_message(static_cast<ReadState*>(png_get_error_ptr(png))->message, message);
+    png_longjmp(png, 1);
+}
+
+void on_write_error(png_structp png, png_const_charp message) {
+    keep_message(static_cast<WriteState*>(png_get_error_ptr(png))->message, message);
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void read_from_memory(png_structp png, png_bytep out, png_size_t count) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (count > state->data->size() - state->offset) {
+        png_error(png, "the file ends early");
+    }
+    std::memcpy(out, state->data->data() + state->offset, count);
+    state->offset += count;
+}
+
+void write_to_memory(png_structp png, png_bytep data, png_size_t count) {
+    auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
+    state->out->append(reinterpret_cast<const char*>(data), count);
+}
+
+void flush_nothing(png_structp) {}
+
+// The libpng part of decoding; false with state->message set.
+bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage* image,
+                        std::vector<PngText>* texts, std::vector<png_bytep>* rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, on_read_error, on_warning);
+    if (png == nullptr) {
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, state, read_from_memory);
+    png_set_user_limits(png, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight));
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * kRgbaBytes) {
+        png_error(png, "unexpected pixel layout");
+    }
+    image->width = static_cast<int>(width);
+    image->height = static_cast<int>(height);
+    image->pixels.assign(static_cast<std::size_t>(width) * height * kRgbaBytes, 0);
+    rows->resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        (*rows)[y] = image->pixels.data() + static_cast<std::size_t>(y) * width * kRgbaBytes;
+    png_read_image(png, rows->data());
+    png_read_end(png, info);
+    png_textp text = nullptr;
+    int count = 0;
+    png_get_text(png, info, &text, &count);
+    for (int i = 0; i < count; ++i) {
+        texts->push_back({text[i].key != nullptr ? text[i].key : "",
+                          text[i].text != nullptr ? std::string(text[i].text, text[i].text_length)
+                                                  : std::string()});
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool encode_with_libpng(WriteState* state, const RgbaImage* image, std::vector<png_text>* texts,
+                        std::vector<png_bytep>* rows) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, state, on_write_error, on_warning);
+    if (png == nullptr) {
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, state, write_to_memory, flush_nothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
+                 static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, kCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    if (!texts->empty())
+        png_set_text(png, info, texts->data(), static_cast<int>(texts->size()));
+    png_write_info(png, info);
+    png_write_image(png, rows->data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* image,
+                std::vector<PngText>* texts, FormatError* error) {
+    *image = RgbaImage();
+    texts->clear();
+    if (png.size() < kSignatureBytes ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(png.data()), 0, kSignatureBytes) != 0) {
+        error->where = "byte 0";
+        error->message = "not a PNG file";
+        return false;
+    }
+    ReadState state;
+    state.data = &png;
+    std::vector<png_bytep> rows;
+    if (decode_with_libpng(&state, maxWidth, maxHeight, image, texts, &rows))
+        return true;
+    *image = RgbaImage();
+    texts->clear();
+    error->where = "byte " + std::to_string(state.offset);
+    error->message = state.message;
+    return false;
+}
+
+bool encode_png(const RgbaImage& image, const std::vector<PngText>& texts, std::string* png,
+                std::string* error) {
+    png->clear();
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * kRgbaBytes) {
+        *error = "a PNG needs at least one pixel";
+        return false;
+    }
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::memset(&chunks[i], 0, sizeof chunks[i]);
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].key.c_str());
+        chunks[i].text = const_cast<char*>(texts[i].value.c_str());
+        chunks[i].text_length = texts[i].value.size();
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+            image.pixels.data() + static_cast<std::size_t>(y) * image.width * kRgbaBytes);
+    }
+    WriteState state;
+    state.out = png;
+    if (encode_with_libpng(&state, &image, &chunks, &rows))
+        return true;
+    png->clear();
+    *error = std::string("cannot encode the PNG: ") + state.message;
+    return false;
+}
+
+}  // namespace qkf
