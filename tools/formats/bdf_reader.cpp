@@ -52,6 +52,7 @@ class BdfReader {
     int lineNumber_ = 0;
     std::vector<std::string> words_;  // of the current line; empty lines are skipped
     std::string line_;
+    bool atEnd_ = false;
 };
 
 bool BdfReader::next_line() {
@@ -78,6 +79,11 @@ bool BdfReader::next_line() {
         }
         if (!words_.empty() && words_[0] != "COMMENT")
             return true;
+    }
+    // At the end, faults are reported on the line after the last one.
+    if (!atEnd_) {
+        atEnd_ = true;
+        ++lineNumber_;
     }
     words_.clear();
     return false;
@@ -220,7 +226,6 @@ bool BdfReader::read(std::vector<BdfGlyph>* glyphs, int* ascent, int* descent, i
             return true;
         }
     }
-    ++lineNumber_;
     return fail("the file ends before ENDFONT");
 }
 

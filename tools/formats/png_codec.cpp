@@ -51,6 +51,7 @@ void on_warning(png_structp, png_const_charp) {}
 void read_from_memory(png_structp png, png_bytep out, png_size_t count) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
     if (count > state->data->size() - state->offset) {
+        state->offset = state->data->size();  // the fault is where the bytes run out
         png_error(png, "the file ends early");
     }
     std::memcpy(out, state->data->data() + state->offset, count);
