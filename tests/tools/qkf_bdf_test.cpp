@@ -97,6 +97,20 @@ TEST_F(QkfBdf, FreeTypeReadsEveryExportedGlyph) {
     }
 }
 
+TEST_F(QkfBdf, AnAscentAboveTheCellIsAUsageErrorAndAnEmptyFontNoBdf) {
+    tooltest::patterned_font(4, 5, 0, {1}).write(path("small.qkf"));
+    Outcome outcome = run({"export", path("small.qkf"), "-o", path("small.bdf"), "--ascent", "6"});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, "qkf: option '--ascent' is 6, more than the font's height 5\n");
+    EXPECT_FALSE(tooltest::file_exists(path("small.bdf")));
+    TestFont(3, 0, 0).write(path("flat.qkf"));
+    outcome = run({"export", path("flat.qkf"), "-o", path("flat.bdf")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "qkf: cannot export '" + path("flat.qkf") +
+                               "' as bdf: a font of 3 x 0 pixels cannot be a BDF font\n");
+    EXPECT_FALSE(tooltest::file_exists(path("flat.bdf")));
+}
+
 TEST_F(QkfBdf, AnotherToolsBdfImportsIntoOneCell) {
     const std::string out = path("handmade.qkf");
     const Outcome outcome = run({"import", QKF_TEST_DATA "/other_tool.bdf", "-o", out});
