@@ -153,7 +153,12 @@ TEST_F(QkfPng, MalformedSheetsAreRefusedWithTheirByteAndNoOutput) {
     // Pictures of the wrong size, made by qkf render (a 1 x 1 picture for "").
     ASSERT_EQ(run({"render", path("font.qkf"), "", "-o", path("one_pixel.png")}).exitCode, 0);
 
-    std::vector<unsigned char> cut(good.begin(), good.begin() + 60);
+    const std::vector<unsigned char> cut(good.begin(), good.begin() + 60);
+    const std::vector<unsigned char> afterHeader(good.begin(), good.begin() + 33);  // after IHDR
+    // A chunk claiming 640 MB must be refused before anything is allocated for it.
+    std::vector<unsigned char> hugeChunk = afterHeader;
+    for (const unsigned char byte : std::string("\x28\0\0\0tEXtqkf", 11))
+        hugeChunk.push_back(byte);
     std::vector<unsigned char> badCrc = good;
     badCrc[40] ^= 0x55;  // inside the first IDAT chunk's data
     struct Case {
@@ -165,7 +170,10 @@ TEST_F(QkfPng, MalformedSheetsAreRefusedWithTheirByteAndNoOutput) {
     const Case cases[] = {
         {"empty", {}, "byte 0: not a PNG file", true},
         {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}, "byte 0: not a PNG file", true},
-        {"cut", cut, "byte 60: the file ends early", true},
+        {"cut", cut, "byte 33: a chunk claims 26 bytes, more than the file holds", true},
+        {"after_header", afterHeader, "byte 33: the file ends early", true},
+        {"huge_chunk", hugeChunk, "byte 33: a chunk claims 671088640 bytes, more than the file holds",
+         true},
         {"bad_crc", badCrc, "byte ", false},
         {"one_pixel", tooltest::read_bytes(path("one_pixel.png")),
          "byte 16: a sheet of 1 x 1 pixels is not 16 x 8 equal cells", true},

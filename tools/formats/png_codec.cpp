@@ -17,6 +17,11 @@ constexpr int kRgbaBytes = 4;
 // Fast compression: a font sheet is mostly long runs, and a 250 x 250 font's
 // sheet is 32 MB of pixels.
 constexpr int kCompressionLevel = 1;
+// No ancillary chunk a sheet needs comes near this.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+constexpr png_uint_32 kMaxCachedChunks = 1000;
+constexpr std::size_t kChunkHeaderBytes = 8;  // length and type
+constexpr std::size_t kChunkCrcBytes = 4;
 
 struct ReadState {
     const std::string* data = nullptr;
@@ -84,6 +89,8 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
         return false;
     }
     png_set_read_fn(png, state, read_from_memory);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
     png_set_user_limits(png, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight));
     png_read_info(png, info);
     png_set_expand(png);
@@ -150,6 +157,28 @@ bool encode_with_libpng(WriteState* state, const RgbaImage* image, std::vector<p
     return true;
 }
 
+// libpng allocates a chunk's claimed length before reading it; a claim beyond
+// the end of the bytes in memory can never be met, so it is refused first.
+bool chunk_lengths_fit(const std::string& png, FormatError* error) {
+    std::size_t offset = kSignatureBytes;
+    while (offset + kChunkHeaderBytes <= png.size()) {
+        std::uint32_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            length = (length << 8) | static_cast<unsigned char>(png[offset + i]);
+        const std::size_t room = png.size() - offset - kChunkHeaderBytes;
+        if (length > room || room - length < kChunkCrcBytes) {
+            error->where = "byte " + std::to_string(offset);
+            error->message = "a chunk claims " + std::to_string(length) +
+                             " bytes, more than the file holds";
+            return false;
+        }
+        if (png.compare(offset + 4, 4, "IEND") == 0)
+            break;
+        offset += kChunkHeaderBytes + length + kChunkCrcBytes;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* image,
@@ -162,6 +191,8 @@ bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* 
         error->message = "not a PNG file";
         return false;
     }
+    if (!chunk_lengths_fit(png, error))
+        return false;
     ReadState state;
     state.data = &png;
     std::vector<png_bytep> rows;
