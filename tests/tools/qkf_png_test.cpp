@@ -153,7 +153,11 @@ TEST_F(QkfPng, MalformedSheetsAreRefusedWithTheirByteAndNoOutput) {
     // Pictures of the wrong size, made by qkf render (a 1 x 1 picture for "").
     ASSERT_EQ(run({"render", path("font.qkf"), "", "-o", path("one_pixel.png")}).exitCode, 0);
 
-    const std::vector<unsigned char> cut(good.begin(), good.begin() + 60);
+    const std::string goodText(good.begin(), good.end());
+    const std::size_t textAt = goodText.find("tEXtqkf-transparent") - 4;  // the chunk's start
+    const std::string atText = "byte " + std::to_string(textAt) + ": ";
+    const std::vector<unsigned char> cut(good.begin(),
+                                         good.begin() + static_cast<std::ptrdiff_t>(textAt + 10));
     const std::vector<unsigned char> afterHeader(good.begin(), good.begin() + 33);  // after IHDR
     // A chunk claiming 640 MB must be refused before anything is allocated for it.
     std::vector<unsigned char> hugeChunk = afterHeader;
@@ -170,7 +174,7 @@ TEST_F(QkfPng, MalformedSheetsAreRefusedWithTheirByteAndNoOutput) {
     const Case cases[] = {
         {"empty", {}, "byte 0: not a PNG file", true},
         {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}, "byte 0: not a PNG file", true},
-        {"cut", cut, "byte 33: a chunk claims 26 bytes, more than the file holds", true},
+        {"cut", cut, atText + "a chunk claims 26 bytes, more than the file holds", true},
         {"after_header", afterHeader, "byte 33: the file ends early", true},
         {"huge_chunk", hugeChunk, "byte 33: a chunk claims 671088640 bytes, more than the file holds",
          true},
@@ -178,7 +182,7 @@ TEST_F(QkfPng, MalformedSheetsAreRefusedWithTheirByteAndNoOutput) {
         {"one_pixel", tooltest::read_bytes(path("one_pixel.png")),
          "byte 16: a sheet of 1 x 1 pixels is not 16 x 8 equal cells", true},
         {"bad_transparent", with_transparent_text(good, "0x0000ZZ00"),
-         "byte 33: text chunk 'qkf-transparent' is not a value 0x00000000 to 0xFFFFFFFF", true},
+         atText + "text chunk 'qkf-transparent' is not a value 0x00000000 to 0xFFFFFFFF", true},
     };
     for (const Case& c : cases) {
         const std::string in = path(std::string(c.name) + ".png");

@@ -271,6 +271,12 @@ bool import_bdf(const std::string& text, const BdfImportOptions& options, qkFont
         return false;
     }
     init_font(font, std::max(width, 0), std::max(height, 0), 0);
+    if (font->glyphs[0] == nullptr) {
+        error->where.clear();
+        error->message = "out of memory for a " + std::to_string(width) + " x " +
+                         std::to_string(height) + " font";
+        return false;
+    }
     const int colour = static_cast<int>(options.colour);
     for (const BdfGlyph& glyph : glyphs) {
         int** cell = font->glyphs[glyph.code];

@@ -96,9 +96,20 @@ struct PngText {
 };
 bool encode_png(const RgbaImage& image, const std::vector<PngText>& texts, std::string* png,
                 std::string* error);
-// Any PNG turned into 8-bit RGBA; refuses pictures larger than maxWidth x maxHeight
-// before allocating them.
+// A picture of at most 256 colours: one palette index a pixel.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices;          // rows top to bottom
+    std::vector<std::uint8_t> paletteRgba;      // R, G, B, A per entry, at most 256 entries
+};
+// Written with the fewest bits a pixel the palette allows (1, 2, 4 or 8).
+bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& texts,
+                        std::string* png, std::string* error);
+// Any PNG turned into 8-bit RGBA, or a palette PNG into indices and a
+// 256-entry palette when `indexed` is given (then *image stays empty); refuses
+// pictures larger than maxWidth x maxHeight before allocating them.
 bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* image,
-                std::vector<PngText>* texts, FormatError* error);
+                IndexedImage* indexed, std::vector<PngText>* texts, FormatError* error);
 
 }  // namespace qkf

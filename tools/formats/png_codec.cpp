@@ -72,7 +72,8 @@ void flush_nothing(png_structp) {}
 
 // The libpng part of decoding; false with state->message set.
 bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage* image,
-                        std::vector<PngText>* texts, std::vector<png_bytep>* rows) {
+                        IndexedImage* indexed, std::vector<PngText>* texts,
+                        std::vector<png_bytep>* rows) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, on_read_error, on_warning);
     if (png == nullptr) {
         keep_message(state->message, "out of memory");
@@ -90,26 +91,62 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
     }
     png_set_read_fn(png, state, read_from_memory);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // The CRCs already guard the data; zlib's own checksum costs a quarter of
+    // inflating a large sheet.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_chunk_cache_max(png, kMaxCachedChunks);
     png_set_user_limits(png, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight));
     png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const bool keepIndices =
+        indexed != nullptr && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    if (keepIndices) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * kRgbaBytes) {
+    const std::size_t pixelBytes = keepIndices ? 1 : kRgbaBytes;
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * pixelBytes) {
         png_error(png, "unexpected pixel layout");
     }
-    image->width = static_cast<int>(width);
-    image->height = static_cast<int>(height);
-    image->pixels.assign(static_cast<std::size_t>(width) * height * kRgbaBytes, 0);
+    std::uint8_t* pixels = nullptr;
+    if (keepIndices) {
+        indexed->width = static_cast<int>(width);
+        indexed->height = static_cast<int>(height);
+        indexed->indices.assign(static_cast<std::size_t>(width) * height, 0);
+        pixels = indexed->indices.data();
+        // Every index has an entry: those past the palette are opaque black.
+        indexed->paletteRgba.assign(256 * kRgbaBytes, 0);
+        png_colorp colours = nullptr;
+        int colourCount = 0;
+        png_get_PLTE(png, info, &colours, &colourCount);
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+        for (int i = 0; i < 256; ++i) {
+            std::uint8_t* entry = &indexed->paletteRgba[static_cast<std::size_t>(i) * kRgbaBytes];
+            if (i < colourCount) {
+                entry[0] = colours[i].red;
+                entry[1] = colours[i].green;
+                entry[2] = colours[i].blue;
+            }
+            entry[3] = i < alphaCount ? alphas[i] : 0xFF;
+        }
+    } else {
+        image->width = static_cast<int>(width);
+        image->height = static_cast<int>(height);
+        image->pixels.assign(static_cast<std::size_t>(width) * height * kRgbaBytes, 0);
+        pixels = image->pixels.data();
+    }
     rows->resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
-        (*rows)[y] = image->pixels.data() + static_cast<std::size_t>(y) * width * kRgbaBytes;
+        (*rows)[y] = pixels + static_cast<std::size_t>(y) * width * pixelBytes;
     png_read_image(png, rows->data());
     png_read_end(png, info);
     png_textp text = nullptr;
@@ -124,7 +161,17 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
     return true;
 }
 
-bool encode_with_libpng(WriteState* state, const RgbaImage* image, std::vector<png_text>* texts,
+// What a picture to encode looks like to libpng.
+struct EncodeShape {
+    int width = 0;
+    int height = 0;
+    int colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    int bitDepth = 8;
+    const std::vector<png_color>* palette = nullptr;  // palette pictures only
+    const std::vector<png_byte>* alpha = nullptr;
+};
+
+bool encode_with_libpng(WriteState* state, const EncodeShape* shape, std::vector<png_text>* texts,
                         std::vector<png_bytep>* rows) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, state, on_write_error, on_warning);
@@ -143,18 +190,52 @@ bool encode_with_libpng(WriteState* state, const RgbaImage* image, std::vector<p
         return false;
     }
     png_set_write_fn(png, state, write_to_memory, flush_nothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
-                 static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(shape->width),
+                 static_cast<png_uint_32>(shape->height), shape->bitDepth, shape->colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (shape->palette != nullptr) {
+        png_set_PLTE(png, info, shape->palette->data(), static_cast<int>(shape->palette->size()));
+        png_set_tRNS(png, info, shape->alpha->data(), static_cast<int>(shape->alpha->size()),
+                     nullptr);
+    }
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     if (!texts->empty())
         png_set_text(png, info, texts->data(), static_cast<int>(texts->size()));
     png_write_info(png, info);
+    if (shape->bitDepth < 8)
+        png_set_packing(png);
     png_write_image(png, rows->data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+std::vector<png_text> text_chunks(const std::vector<PngText>& texts) {
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::memset(&chunks[i], 0, sizeof chunks[i]);
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].key.c_str());
+        chunks[i].text = const_cast<char*>(texts[i].value.c_str());
+        chunks[i].text_length = texts[i].value.size();
+    }
+    return chunks;
+}
+
+bool encode(const EncodeShape& shape, const std::uint8_t* pixels, std::size_t rowBytes,
+            const std::vector<PngText>& texts, std::string* png, std::string* error) {
+    std::vector<png_text> chunks = text_chunks(texts);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(shape.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = const_cast<png_bytep>(pixels + y * rowBytes);
+    WriteState state;
+    state.out = png;
+    if (encode_with_libpng(&state, &shape, &chunks, &rows))
+        return true;
+    png->clear();
+    *error = std::string("cannot encode the PNG: ") + state.message;
+    return false;
 }
 
 // libpng allocates a chunk's claimed length before reading it; a claim beyond
@@ -182,8 +263,10 @@ bool chunk_lengths_fit(const std::string& png, FormatError* error) {
 }  // namespace
 
 bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* image,
-                std::vector<PngText>* texts, FormatError* error) {
+                IndexedImage* indexed, std::vector<PngText>* texts, FormatError* error) {
     *image = RgbaImage();
+    if (indexed != nullptr)
+        *indexed = IndexedImage();
     texts->clear();
     if (png.size() < kSignatureBytes ||
         png_sig_cmp(reinterpret_cast<png_const_bytep>(png.data()), 0, kSignatureBytes) != 0) {
@@ -196,9 +279,11 @@ bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* 
     ReadState state;
     state.data = &png;
     std::vector<png_bytep> rows;
-    if (decode_with_libpng(&state, maxWidth, maxHeight, image, texts, &rows))
+    if (decode_with_libpng(&state, maxWidth, maxHeight, image, indexed, texts, &rows))
         return true;
     *image = RgbaImage();
+    if (indexed != nullptr)
+        *indexed = IndexedImage();
     texts->clear();
     error->where = "byte " + std::to_string(state.offset);
     error->message = state.message;
@@ -213,26 +298,38 @@ bool encode_png(const RgbaImage& image, const std::vector<PngText>& texts, std::
         *error = "a PNG needs at least one pixel";
         return false;
     }
-    std::vector<png_text> chunks(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::memset(&chunks[i], 0, sizeof chunks[i]);
-        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        chunks[i].key = const_cast<char*>(texts[i].key.c_str());
-        chunks[i].text = const_cast<char*>(texts[i].value.c_str());
-        chunks[i].text_length = texts[i].value.size();
-    }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
-            image.pixels.data() + static_cast<std::size_t>(y) * image.width * kRgbaBytes);
-    }
-    WriteState state;
-    state.out = png;
-    if (encode_with_libpng(&state, &image, &chunks, &rows))
-        return true;
+    EncodeShape shape;
+    shape.width = image.width;
+    shape.height = image.height;
+    return encode(shape, image.pixels.data(), static_cast<std::size_t>(image.width) * kRgbaBytes,
+                  texts, png, error);
+}
+
+bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& texts,
+                        std::string* png, std::string* error) {
     png->clear();
-    *error = std::string("cannot encode the PNG: ") + state.message;
-    return false;
+    const std::size_t entries = image.paletteRgba.size() / kRgbaBytes;
+    if (image.width <= 0 || image.height <= 0 || entries == 0 || entries > 256 ||
+        image.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
+        *error = "a palette PNG needs at least one pixel and 1 to 256 colours";
+        return false;
+    }
+    std::vector<png_color> palette(entries);
+    std::vector<png_byte> alpha(entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        palette[i] = {image.paletteRgba[i * 4], image.paletteRgba[i * 4 + 1],
+                      image.paletteRgba[i * 4 + 2]};
+        alpha[i] = image.paletteRgba[i * 4 + 3];
+    }
+    EncodeShape shape;
+    shape.width = image.width;
+    shape.height = image.height;
+    shape.colourType = PNG_COLOR_TYPE_PALETTE;
+    shape.bitDepth = entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
+    shape.palette = &palette;
+    shape.alpha = &alpha;
+    return encode(shape, image.indices.data(), static_cast<std::size_t>(image.width), texts, png,
+                  error);
 }
 
 }  // namespace qkf
