@@ -49,6 +49,13 @@ std::vector<unsigned char> with_transparent_text(std::vector<unsigned char> png,
     return png;
 }
 
+TestFont many_colour_font() {
+    TestFont font(9, 8, 0x00000007);
+    for (std::size_t i = 0; i < font.values.size(); ++i)
+        font.values[i] = i % 5 == 0 ? 7u : static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    return font;
+}
+
 TEST_F(QkfPng, ExportThenImportGivesTheSameFileByteForByte) {
     struct Case {
         const char* name;
@@ -60,6 +67,8 @@ TEST_F(QkfPng, ExportThenImportGivesTheSameFileByteForByte) {
         // The clear value uses the high byte; pixels may equal its low 24 bits.
         {"high_clear", tooltest::patterned_font(250, 1, 0xFF00FF00, {0x0000FF00, 0x00ABCDEF})},
         {"all_clear", TestFont(1, 250, 0x00FFFFFF)},
+        // More than 256 colours: the sheet cannot have a palette.
+        {"many_colours", many_colour_font()},
     };
     for (const Case& c : cases) {
         const std::string qkf = path(std::string(c.name) + ".qkf");
