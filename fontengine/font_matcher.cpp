@@ -33,13 +33,13 @@ bool looks_like_path(const std::string& face) {
 }
 
 // Extensions of the files FreeType reads as fonts.
-constexpr const char* kFontFileExtensions[] = {".ttf", ".ttc",  ".otf",   ".otc", ".pfa", ".pfb",
-                                               ".pcf", ".pfr",  ".bdf",   ".fon", ".fnt", ".cff",
+constexpr const char* kFontFileExtensions[] = {".ttf", ".ttc",  ".otf",   ".otc",  ".pfa", ".pfb",
+                                               ".pcf", ".pfr",  ".bdf",   ".fon",  ".fnt", ".cff",
                                                ".t42", ".woff", ".woff2", ".dfont"};
 
 // Names that stand for whatever face the configuration prefers, never for a
 // family of their own.
-constexpr const char* kGenericFamilies[] = {"sans-serif", "sans",  "serif",     "monospace",
+constexpr const char* kGenericFamilies[] = {"sans-serif", "sans",    "serif",   "monospace",
                                             "mono",       "cursive", "fantasy", "system-ui",
                                             "emoji",      "math"};
 

@@ -245,8 +245,7 @@ bool parse_by_rules(const std::vector<std::string>& args, std::vector<OptionRule
 
 // The format named by --format or else by the file's extension.
 bool settle_format(const std::string& command, const std::string& file,
-                   const std::vector<FontFormat>& allowed, FontFormat* format,
-                   std::string* error) {
+                   const std::vector<FontFormat>& allowed, FontFormat* format, std::string* error) {
     if (*format != FontFormat::kUnknown)
         return true;
     const FontFormat guessed = format_of_extension(file);
@@ -258,8 +257,8 @@ bool settle_format(const std::string& command, const std::string& file,
         }
         names += (names.empty() ? "" : "|") + std::string(format_name(candidate));
     }
-    *error = command + " cannot tell the format of '" + file + "' from its extension; give --format " +
-             names;
+    *error = command + " cannot tell the format of '" + file +
+             "' from its extension; give --format " + names;
     return false;
 }
 

@@ -43,18 +43,18 @@ struct ExportOptions {
     std::string font;    // the .qkf to export
     std::string output;  // the file to write (BMFont: the .fnt; its page goes beside it)
     FontFormat format = FontFormat::kUnknown;  // from the output's extension when not given
-    int ascent = -1;       // BDF: rows above the baseline; -1: the whole height
-    bool bits = false;     // C header: also 1 bit per pixel
-    std::string name;      // font name in the output; empty: the output's file name
+    int ascent = -1;                           // BDF: rows above the baseline; -1: the whole height
+    bool bits = false;                         // C header: also 1 bit per pixel
+    std::string name;       // font name in the output; empty: the output's file name
     int blankAdvance = -1;  // BMFont: advance of glyphs that draw nothing; -1: chosen
     bool help = false;
 };
 
 struct ImportOptions {
     std::string input;
-    std::string output;  // the .qkf to write
+    std::string output;                        // the .qkf to write
     FontFormat format = FontFormat::kUnknown;  // from the input's extension when not given
-    std::uint32_t colour = kDefaultColour;      // BDF: value of set pixels
+    std::uint32_t colour = kDefaultColour;     // BDF: value of set pixels
     bool help = false;
 };
 

@@ -63,8 +63,7 @@ int run_convert(const ConvertOptions& options) {
         return kExitFailure;
     }
     const std::string& used = engineFont->faceName();
-    if (!fontengine::names_font_file(options.font) &&
-        !fontengine::family_available(options.font)) {
+    if (!fontengine::names_font_file(options.font) && !fontengine::family_available(options.font)) {
         // A misspelt family must stop a build, not quietly give another face.
         if (!options.allowSubstitute) {
             report_error("font family '" + options.font + "' is not installed; the nearest is '" +

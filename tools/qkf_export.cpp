@@ -58,6 +58,11 @@ bool make_outputs(const qkFont& font, const ExportOptions& options, const std::s
         }
         case FontFormat::kBmfont: {
             const std::string pagePath = page_path_of(options.output);
+            if (pagePath == options.output) {
+                *error = "its PNG page would be " + quoted(pagePath) +
+                         " itself; give the .fnt another extension";
+                return false;
+            }
             BmfontOptions bmfont;
             bmfont.face = name;
             bmfont.pageFile = file_name_of(pagePath);

@@ -63,8 +63,8 @@ bool load_qkf(const std::string& path, qkFont* font, std::string* error) {
     if (!inspect_qkf(path, &facts, error))
         return false;
     if (facts.size < facts.expected) {
-        *error = quoted(path) + " is short by " + std::to_string(facts.expected - facts.size) +
-                 " bytes";
+        *error =
+            quoted(path) + " is short by " + std::to_string(facts.expected - facts.size) + " bytes";
         return false;
     }
     read_font(font, path.c_str());

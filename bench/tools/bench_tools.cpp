@@ -54,9 +54,9 @@ class BenchFiles {
         std::string png;
         if (!qkf::export_png_sheet(font, &png, &error))
             die(error);
-        if (!qkf::write_outputs({{path("input.bdf"), qkf::export_bdf(font, {})},
-                                 {path("input.png"), png}},
-                                &error)) {
+        if (!qkf::write_outputs(
+                {{path("input.bdf"), qkf::export_bdf(font, {})}, {path("input.png"), png}},
+                &error)) {
             die(error);
         }
         free_font(&font);

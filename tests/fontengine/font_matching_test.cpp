@@ -107,9 +107,8 @@ TEST_F(UnopenableFont, ANameIsAFileOnlyByPathOrByAnExistingFontExtension) {
     };
     const Case cases[] = {
         {"Here.otf", true},          {"HERE.OTF", false},  // names are case-sensitive files
-        {"Missing.ttf", false},      {"./Missing.ttf", true},
-        {"Liberation Sans", false},  {"./Liberation Sans", true},
-        {"DejaVu Sans", false},      {"/abs/path", true},
+        {"Missing.ttf", false},      {"./Missing.ttf", true}, {"Liberation Sans", false},
+        {"./Liberation Sans", true}, {"DejaVu Sans", false},  {"/abs/path", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fontengine::names_font_file(c.face), c.isFile) << c.face;

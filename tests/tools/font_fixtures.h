@@ -20,7 +20,9 @@ struct TestFont {
     std::vector<std::uint32_t> values;  // [code][x][y], codes 0 to 126
 
     TestFont(int w, int h, std::uint32_t clear)
-        : width(w), height(h), transparent(clear),
+        : width(w),
+          height(h),
+          transparent(clear),
           values(static_cast<std::size_t>(127) * w * h, clear) {}
     std::uint32_t& at(int code, int x, int y) {
         return values[(static_cast<std::size_t>(code) * width + x) * height + y];

@@ -116,9 +116,15 @@ TEST_F(QkfArguments, BadArgumentsAreUsageErrorsWithOneLine) {
 }
 
 TEST_F(QkfArguments, HelpIsPrintedForEveryCommand) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"-h"}, {"help"}, {"info", "--help"}, {"convert", "-h"},
-             {"export", "--help"}, {"import", "-h"}, {"render", "--help"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"-h"},
+                                               {"help"},
+                                               {"info", "--help"},
+                                               {"convert", "-h"},
+                                               {"export", "--help"},
+                                               {"import", "-h"},
+                                               {"render", "--help"}}) {
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.exitCode, 0) << args[0];
         EXPECT_EQ(outcome.out.rfind("Usage: qkf info FILE\n", 0), 0u) << outcome.out;

@@ -144,8 +144,7 @@ TEST_F(QkfBdf, AnotherToolsBdfImportsIntoOneCell) {
 }
 
 TEST_F(QkfBdf, MalformedBdfIsRefusedWithItsLineAndNoOutput) {
-    const std::string head =
-        "STARTFONT 2.1\nFONTBOUNDINGBOX 4 4 0 0\nCHARS 1\n";  // lines 1-3
+    const std::string head = "STARTFONT 2.1\nFONTBOUNDINGBOX 4 4 0 0\nCHARS 1\n";  // lines 1-3
     const std::string glyph = "STARTCHAR a\nENCODING 97\nBBX 4 4 0 0\nBITMAP\nF0\n90\n90\nF0\n";
     struct Case {
         const char* name;
@@ -158,7 +157,8 @@ TEST_F(QkfBdf, MalformedBdfIsRefusedWithItsLineAndNoOutput) {
         {"no_endfont", head + glyph + "ENDCHAR\n", "line 13: the file ends before ENDFONT"},
         {"cut_bitmap", head + "STARTCHAR a\nENCODING 97\nBITMAP\nF0\n",
          "line 8: the file ends inside a bitmap"},
-        {"bad_hex", head + "STARTCHAR a\nENCODING 97\nBITMAP\nFG\n", "line 7: bitmap row 'FG' is not 2 hex digits"},
+        {"bad_hex", head + "STARTCHAR a\nENCODING 97\nBITMAP\nFG\n",
+         "line 7: bitmap row 'FG' is not 2 hex digits"},
         {"short_row", head + "STARTCHAR a\nENCODING 97\nBBX 12 1 0 0\nBITMAP\nFF0\n",
          "line 8: bitmap row 'FF0' is not 4 hex digits"},
         {"too_many_rows", head + glyph + "F0\nENDCHAR\nENDFONT\n",
@@ -167,7 +167,8 @@ TEST_F(QkfBdf, MalformedBdfIsRefusedWithItsLineAndNoOutput) {
          "line 2: FONTBOUNDINGBOX value '99999' is not a whole number from 0 to 250"},
         {"bad_number", head + "STARTCHAR a\nENCODING x\n",
          "line 5: ENCODING value 'x' is not a whole number from -1 to 2147483647"},
-        {"missing_numbers", head + "STARTCHAR a\nENCODING 97\nBBX 4 4\n", "line 6: BBX needs 4 numbers"},
+        {"missing_numbers", head + "STARTCHAR a\nENCODING 97\nBBX 4 4\n",
+         "line 6: BBX needs 4 numbers"},
         {"no_box", "STARTFONT 2.1\nSTARTCHAR a\n", "line 2: STARTCHAR before FONTBOUNDINGBOX"},
         {"twice", head + glyph + "ENDCHAR\n" + glyph + "ENDCHAR\nENDFONT\n",
          "line 13: code 97 again (first on line 4)"},

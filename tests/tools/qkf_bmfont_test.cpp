@@ -144,6 +144,18 @@ TEST_F(QkfBmfont, BlankGlyphsGetTheMedianAdvanceOrTheOneAsked) {
     EXPECT_EQ(fnt.chars.at(' ').xadvance, 7);
     EXPECT_EQ(fnt.chars.at('d').xadvance, 9);
     EXPECT_TRUE(tooltest::file_exists(path("asked.png")));
+
+    // The page goes beside the .fnt with ".png": a .fnt named so would be lost.
+    const Outcome clash =
+        run({"export", path("small.qkf"), "--format", "bmfont", "-o", path("clash.png")});
+    EXPECT_EQ(clash.exitCode, 1);
+    EXPECT_EQ(clash.err, "qkf: cannot export '" + path("small.qkf") +
+                             "' as bmfont: its PNG page "
+                             "would be '" +
+                             path("clash.png") +
+                             "' itself; give the .fnt another "
+                             "extension\n");
+    EXPECT_FALSE(tooltest::file_exists(path("clash.png")));
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST_F(QkfCHeader, CompiledHeaderHoldsEveryValueAndBit) {
     const TestFont font =
         tooltest::patterned_font(11, 3, 0x80123456, {0x0000FF, 0x00123456, 0xFFFFFFFF});
     font.write(path("font.qkf"));
-    const tooltest::Outcome outcome = run({"export", path("font.qkf"), "-o", path("font.h"),
-                                           "--bits", "--name", "my font"});
+    const tooltest::Outcome outcome =
+        run({"export", path("font.qkf"), "-o", path("font.h"), "--bits", "--name", "my font"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     tooltest::write_bytes(path("main.c"), std::vector<unsigned char>(
                                               kProgram, kProgram + std::string(kProgram).size()));
@@ -76,10 +76,10 @@ TEST_F(QkfCHeader, CompiledHeaderHoldsEveryValueAndBit) {
                                   " " + language +
                                   " -Wall -Wextra -Werror -pedantic main.c -o program 2>" +
                                   tooltest::shell_quoted(path("build.log"));
-        ASSERT_EQ(std::system(build.c_str()), 0)
-            << compiler << ":\n" << tooltest::read_text(path("build.log"));
-        const std::string execute = tooltest::shell_quoted(program) + " >" +
-                                    tooltest::shell_quoted(path("values.txt"));
+        ASSERT_EQ(std::system(build.c_str()), 0) << compiler << ":\n"
+                                                 << tooltest::read_text(path("build.log"));
+        const std::string execute =
+            tooltest::shell_quoted(program) + " >" + tooltest::shell_quoted(path("values.txt"));
         ASSERT_EQ(std::system(execute.c_str()), 0);
         EXPECT_EQ(tooltest::read_text(path("values.txt")), expected.str()) << compiler;
     }

@@ -178,14 +178,15 @@ TEST_F(QkfConvert, AFamilyThatIsNotInstalledFailsUnlessASubstituteIsAllowed) {
     const Outcome outcome = run({"convert", "Qkf Nonexistent Family", "-o", refused});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, "");
-    const std::string prefix = "qkf: font family 'Qkf Nonexistent Family' is not installed; "
-                               "the nearest is '";
+    const std::string prefix =
+        "qkf: font family 'Qkf Nonexistent Family' is not installed; "
+        "the nearest is '";
     const std::string suffix = "' (--allow-substitute uses it)\n";
     ASSERT_EQ(outcome.err.rfind(prefix, 0), 0u) << outcome.err;
     ASSERT_GT(outcome.err.size(), prefix.size() + suffix.size());
     ASSERT_EQ(outcome.err.substr(outcome.err.size() - suffix.size()), suffix) << outcome.err;
-    const std::string nearest = outcome.err.substr(
-        prefix.size(), outcome.err.size() - prefix.size() - suffix.size());
+    const std::string nearest =
+        outcome.err.substr(prefix.size(), outcome.err.size() - prefix.size() - suffix.size());
     EXPECT_FALSE(tooltest::file_exists(refused));
 
     const std::string allowed = path("allowed.qkf");
@@ -215,8 +216,7 @@ TEST_F(QkfConvert, InstalledAndGenericFamiliesNeedNoSubstitute) {
         EXPECT_EQ(outcome.exitCode, 0) << c.request << ": " << outcome.err;
         EXPECT_EQ(outcome.err, "") << c.request;
         if (c.face != nullptr) {
-            EXPECT_EQ(outcome.out.rfind("face: " + std::string(c.face) + "\n", 0), 0u)
-                << c.request;
+            EXPECT_EQ(outcome.out.rfind("face: " + std::string(c.face) + "\n", 0), 0u) << c.request;
         }
     }
 }
@@ -224,7 +224,8 @@ TEST_F(QkfConvert, InstalledAndGenericFamiliesNeedNoSubstitute) {
 TEST_F(QkfConvert, ANameIsAFontFileByOneRule) {
     // A name without '/' is a file only when it ends in a font extension and
     // exists; a file whose name looks like a family does not hide the family.
-    tooltest::write_bytes(path("Liberation Sans"), {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    tooltest::write_bytes(path("Liberation Sans"),
+                          {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
     Outcome outcome = run({"convert", "Liberation Sans", "-o", "family.qkf"});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out.rfind("face: Liberation Sans\n", 0), 0u) << outcome.out;
@@ -244,8 +245,9 @@ TEST_F(QkfConvert, ANameIsAFontFileByOneRule) {
     // With a '/', a name is a file whether or not it exists.
     outcome = run({"convert", "./Liberation Sans", "-o", "notfont.qkf"});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "qkf: cannot open font './Liberation Sans': \"./Liberation Sans\" is "
-                           "not a font file FreeType can read\n");
+    EXPECT_EQ(outcome.err,
+              "qkf: cannot open font './Liberation Sans': \"./Liberation Sans\" is "
+              "not a font file FreeType can read\n");
 }
 
 TEST_F(QkfConvert, FailuresAreRuntimeErrorsWithOneLine) {

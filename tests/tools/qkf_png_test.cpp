@@ -127,7 +127,10 @@ TEST_F(QkfPng, ASheetFromAnotherProgramImports) {
                     art = glyphA[y][x];
                 if (code == 'z')
                     art = glyphZ[y][x];
-                const std::uint32_t want = art == 'r' ? red : art == 'b' ? blue : art == 'g' ? green : 0;
+                const std::uint32_t want = art == 'r'   ? red
+                                           : art == 'b' ? blue
+                                           : art == 'g' ? green
+                                                        : 0;
                 ASSERT_EQ(font.at(code, x, y), want) << "code " << code << " at " << x << "," << y;
             }
         }
@@ -140,8 +143,9 @@ TEST_F(QkfPng, FontsThatCannotBeSheetsAreRefusedInOneLine) {
     highBits.write(path("high.qkf"));
     TestFont(0, 25, 0).write(path("empty.qkf"));
     const std::pair<const char*, std::string> cases[] = {
-        {"high", "glyph 66 pixel (1, 0) is 0x01000000, which uses bits above the 24 colour bits "
-                 "a PNG sheet holds"},
+        {"high",
+         "glyph 66 pixel (1, 0) is 0x01000000, which uses bits above the 24 colour bits "
+         "a PNG sheet holds"},
         {"empty", "a font of 0 x 25 pixels cannot be a PNG sheet"},
     };
     for (const auto& [name, reason] : cases) {
@@ -185,8 +189,8 @@ TEST_F(QkfPng, MalformedSheetsAreRefusedWithTheirByteAndNoOutput) {
         {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}, "byte 0: not a PNG file", true},
         {"cut", cut, atText + "a chunk claims 26 bytes, more than the file holds", true},
         {"after_header", afterHeader, "byte 33: the file ends early", true},
-        {"huge_chunk", hugeChunk, "byte 33: a chunk claims 671088640 bytes, more than the file holds",
-         true},
+        {"huge_chunk", hugeChunk,
+         "byte 33: a chunk claims 671088640 bytes, more than the file holds", true},
         {"bad_crc", badCrc, "byte ", false},
         {"one_pixel", tooltest::read_bytes(path("one_pixel.png")),
          "byte 16: a sheet of 1 x 1 pixels is not 16 x 8 equal cells", true},

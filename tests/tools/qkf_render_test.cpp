@@ -16,7 +16,7 @@ using tooltest::Picture;
 using tooltest::TestFont;
 
 constexpr Uint32 kUntouched = 0x00010203;  // no glyph below uses this colour
-constexpr int kMargin = 6;  // surface beyond the picture, which must stay untouched
+constexpr int kMargin = 6;                 // surface beyond the picture, which must stay untouched
 
 class QkfRender : public tooltest::ScratchFolder {
   protected:
@@ -31,8 +31,8 @@ class QkfRender : public tooltest::ScratchFolder {
                                   int height, Uint32 fill) {
         read_font(&font_, fontPath.c_str());
         qkHwnd window{};
-        window.screen = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x0000FF, 0x00FF00,
-                                             0xFF0000, 0);
+        window.screen =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x0000FF, 0x00FF00, 0xFF0000, 0);
         EXPECT_NE(window.screen, nullptr);
         if (window.screen == nullptr)
             return {};
@@ -54,8 +54,8 @@ class QkfRender : public tooltest::ScratchFolder {
 // A font of small glyphs with the printer's special cases: blank glyphs,
 // high-bit values, a non-zero transparent value, tab and code 127.
 TestFont printer_font() {
-    TestFont font = tooltest::patterned_font(5, 6, 0x00123456,
-                                             {0x0000FF, 0x00FF00, 0x7F123456, 0x00FFFFFF});
+    TestFont font =
+        tooltest::patterned_font(5, 6, 0x00123456, {0x0000FF, 0x00FF00, 0x7F123456, 0x00FFFFFF});
     for (const int blank : {int{' '}, int{'b'}, 0}) {
         for (int x = 0; x < 5; ++x) {
             for (int y = 0; y < 6; ++y)
@@ -75,8 +75,8 @@ TEST_F(QkfRender, PixelsEqualTheSdlPrinters) {
     printer_font().write(fontPath);
     const std::string texts[] = {
         "Hello",
-        "a a  a",                    // blank glyphs repeat the last advance
-        "b a",                       // a blank glyph first moves by 0
+        "a a  a",                          // blank glyphs repeat the last advance
+        "b a",                             // a blank glyph first moves by 0
         "\nfirst line\nsecond\n\nfourth",  // leading newline, growing line height
         "tab\there\x7f\x01",
         "skip \xC3\xA9 high codes",  // codes 128-255 have no glyph
@@ -107,7 +107,8 @@ TEST_F(QkfRender, PixelsEqualTheSdlPrinters) {
                 for (int x = 0; x < width; ++x) {
                     const Uint32 printed = surface[static_cast<std::size_t>(y) * width + x];
                     if (x >= picture.width || y >= picture.height) {
-                        ASSERT_EQ(printed, fill) << "the picture misses a pixel at " << x << "," << y;
+                        ASSERT_EQ(printed, fill)
+                            << "the picture misses a pixel at " << x << "," << y;
                         continue;
                     }
                     const std::uint8_t* pixel = picture.pixel(x, y);
@@ -152,7 +153,8 @@ TEST_F(QkfRender, BadInputFailsWithOneLineAndNoOutput) {
         {{"render", "/dev/zero", "x", "-o", out}, "'/dev/zero' is not a regular file"},
         {{"render", fontPath, "x", "-o", path("none/out.png")},
          "cannot write '" + path("none/out.png") + "': No such file or directory"},
-        {{"render", fontPath, "x", "-o", folder_}, "cannot write '" + folder_ + "': Is a directory"},
+        {{"render", fontPath, "x", "-o", folder_},
+         "cannot write '" + folder_ + "': Is a directory"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = run(c.args);

@@ -75,8 +75,9 @@ class ScratchFolder : public ::testing::Test {
     Outcome run(const std::vector<std::string>& args, const std::string& workingFolder = "") const {
         // A sanitizer build lists the leak suppressions it used on stderr at exit;
         // that report is not the tool's output.
-        std::string command = "cd " + shell_quoted(workingFolder.empty() ? folder_ : workingFolder) +
-                              " && LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" ";
+        std::string command =
+            "cd " + shell_quoted(workingFolder.empty() ? folder_ : workingFolder) +
+            " && LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" ";
         // A hang fails the test (exit 124) instead of stopping the suite.
         command += "timeout -k 5 " + std::to_string(kRunSeconds) + " " + shell_quoted(QKF_BINARY);
         for (const std::string& arg : args)

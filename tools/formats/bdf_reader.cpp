@@ -112,7 +112,8 @@ bool BdfReader::read_properties(int* ascent, int* descent) {
     while (next_line()) {
         if (words_[0] == "ENDPROPERTIES")
             return true;
-        if (words_[0] == "FONT_ASCENT" && !(expect_numbers(1) && number(1, -kMaxOffset, kMaxOffset, ascent)))
+        if (words_[0] == "FONT_ASCENT" &&
+            !(expect_numbers(1) && number(1, -kMaxOffset, kMaxOffset, ascent)))
             return false;
         if (words_[0] == "FONT_DESCENT" &&
             !(expect_numbers(1) && number(1, -kMaxOffset, kMaxOffset, descent))) {
@@ -183,7 +184,8 @@ bool BdfReader::read(std::vector<BdfGlyph>* glyphs, int* ascent, int* descent, i
         const std::string& keyword = words_[0];
         if (keyword == "FONTBOUNDINGBOX") {
             if (!expect_numbers(4) || !number(1, 0, kMaxBoxSide, &box[0]) ||
-                !number(2, 0, kMaxBoxSide, &box[1]) || !number(3, -kMaxOffset, kMaxOffset, &box[2]) ||
+                !number(2, 0, kMaxBoxSide, &box[1]) ||
+                !number(3, -kMaxOffset, kMaxOffset, &box[2]) ||
                 !number(4, -kMaxOffset, kMaxOffset, &box[3])) {
                 return false;
             }

@@ -37,13 +37,13 @@ std::string export_bdf(const qkFont& font, const BdfExportOptions& options) {
     const int descent = height - ascent;
     const std::string name = xlfd_field(options.name);
     std::string out;
-    const std::size_t rowDigits = static_cast<std::size_t>((width + kBitsPerByte - 1) / kBitsPerByte) * 2;
+    const std::size_t rowDigits =
+        static_cast<std::size_t>((width + kBitsPerByte - 1) / kBitsPerByte) * 2;
     out.reserve(1024 + static_cast<std::size_t>(kExportedGlyphs) *
                            (160 + static_cast<std::size_t>(height) * (rowDigits + 1)));
     out += "STARTFONT 2.1\n";
     out += "FONT -qkf-" + name + "-Medium-R-Normal--" + std::to_string(height) + "-" +
-           std::to_string(height * 10) + "-72-72-C-" + std::to_string(width * 10) +
-           "-ISO10646-1\n";
+           std::to_string(height * 10) + "-72-72-C-" + std::to_string(width * 10) + "-ISO10646-1\n";
     append_line(&out, "SIZE", {height, 72, 72});
     append_line(&out, "FONTBOUNDINGBOX", {width, height, 0, -descent});
     out += "STARTPROPERTIES 7\n";

@@ -54,8 +54,9 @@ bool export_bmfont(const qkFont& font, const BmfontOptions& options, BmfontFiles
           "spacing=0,0\n";
     // The printer moves down by the lowest row drawn so far: with every glyph
     // drawn, that is the lowest drawn row of the whole font.
-    fnt += "common lineHeight=" + std::to_string(lineHeight) + " base=" +
-           std::to_string(font.height) + " scaleW=" + std::to_string(font.width * kSheetColumns) +
+    fnt += "common lineHeight=" + std::to_string(lineHeight) +
+           " base=" + std::to_string(font.height) +
+           " scaleW=" + std::to_string(font.width * kSheetColumns) +
            " scaleH=" + std::to_string(font.height * kSheetRows) + " pages=1 packed=0\n";
     fnt += "page id=0 file=" + quoted_value(options.pageFile) + "\n";
     fnt += "chars count=" + std::to_string(kExportedGlyphs) + "\n";

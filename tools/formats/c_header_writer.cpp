@@ -58,8 +58,8 @@ std::string export_c_header(const qkFont& font, const CHeaderOptions& options) {
             source.replace(at, 2, "* /");
         out += " made by qkf from " + source;
     }
-    out += ".\n   Glyphs are indexed [code][x][y], codes 0 to 126; a pixel equal to\n   " +
-           macro + "_TRANSPARENT is not drawn. */\n";
+    out += ".\n   Glyphs are indexed [code][x][y], codes 0 to 126; a pixel equal to\n   " + macro +
+           "_TRANSPARENT is not drawn. */\n";
     out += "#ifndef " + macro + "_H\n#define " + macro + "_H\n\n#include <stdint.h>\n\n";
     out += "#define " + macro + "_WIDTH " + std::to_string(width) + "\n";
     out += "#define " + macro + "_HEIGHT " + std::to_string(height) + "\n";
@@ -91,7 +91,9 @@ std::string export_c_header(const qkFont& font, const CHeaderOptions& options) {
     }
     out += "};\n";
     if (options.bits) {
-        out += "\n/* 1 where a pixel is not transparent; [code][y][byte], bit 7 of byte 0 is x = 0. */\n";
+        out +=
+            "\n/* 1 where a pixel is not transparent; [code][y][byte], bit 7 of byte 0 is x = 0. "
+            "*/\n";
         out += "static const uint8_t " + name + "_bits[" + macro + "_GLYPHS][" + macro +
                "_HEIGHT][" + macro + "_ROW_BYTES] = {\n";
         for (int code = 0; code < kExportedGlyphs; ++code) {

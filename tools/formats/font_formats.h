@@ -53,8 +53,8 @@ bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error);
 // ---- BMFont text format with one PNG page (the PNG sheet)
 struct BmfontOptions {
     std::string face = "qkf";
-    std::string pageFile;    // the page's file name as the .fnt names it
-    int blankAdvance = -1;   // advance of glyphs that draw nothing; -1: chosen from the font
+    std::string pageFile;   // the page's file name as the .fnt names it
+    int blankAdvance = -1;  // advance of glyphs that draw nothing; -1: chosen from the font
 };
 struct BmfontFiles {
     std::string fnt;
@@ -86,8 +86,8 @@ struct RgbaImage {
 // enough for every pixel drawn (at least 1 x 1): background `background` when
 // opaque, else transparent black. A glyph pixel gets the low 24 bits of its
 // value, opaque. False with a one-line reason for a picture too large to make.
-bool render_text(const qkFont& font, const std::string& text, std::uint32_t background,
-                 bool opaque, RgbaImage* image, std::string* error);
+bool render_text(const qkFont& font, const std::string& text, std::uint32_t background, bool opaque,
+                 RgbaImage* image, std::string* error);
 
 // PNG encoding and decoding (libpng), with tEXt chunks.
 struct PngText {
@@ -100,8 +100,8 @@ bool encode_png(const RgbaImage& image, const std::vector<PngText>& texts, std::
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> indices;          // rows top to bottom
-    std::vector<std::uint8_t> paletteRgba;      // R, G, B, A per entry, at most 256 entries
+    std::vector<std::uint8_t> indices;      // rows top to bottom
+    std::vector<std::uint8_t> paletteRgba;  // R, G, B, A per entry, at most 256 entries
 };
 // Written with the fewest bits a pixel the palette allows (1, 2, 4 or 8).
 bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& texts,

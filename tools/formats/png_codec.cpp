@@ -74,7 +74,8 @@ void flush_nothing(png_structp) {}
 bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage* image,
                         IndexedImage* indexed, std::vector<PngText>* texts,
                         std::vector<png_bytep>* rows) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, on_read_error, on_warning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, state, on_read_error, on_warning);
     if (png == nullptr) {
         keep_message(state->message, "out of memory");
         return false;
@@ -95,7 +96,8 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
     // inflating a large sheet.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_chunk_cache_max(png, kMaxCachedChunks);
-    png_set_user_limits(png, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight));
+    png_set_user_limits(png, static_cast<png_uint_32>(maxWidth),
+                        static_cast<png_uint_32>(maxHeight));
     png_read_info(png, info);
     const bool keepIndices =
         indexed != nullptr && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
@@ -249,8 +251,8 @@ bool chunk_lengths_fit(const std::string& png, FormatError* error) {
         const std::size_t room = png.size() - offset - kChunkHeaderBytes;
         if (length > room || room - length < kChunkCrcBytes) {
             error->where = "byte " + std::to_string(offset);
-            error->message = "a chunk claims " + std::to_string(length) +
-                             " bytes, more than the file holds";
+            error->message =
+                "a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
             return false;
         }
         if (png.compare(offset + 4, 4, "IEND") == 0)

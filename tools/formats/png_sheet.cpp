@@ -80,7 +80,8 @@ class SheetPalette {
   public:
     explicit SheetPalette(std::uint32_t transparent) : transparent_(transparent) {
         slots_.fill(kEmpty);
-        rgba_ = {static_cast<std::uint8_t>(transparent), static_cast<std::uint8_t>(transparent >> 8),
+        rgba_ = {static_cast<std::uint8_t>(transparent),
+                 static_cast<std::uint8_t>(transparent >> 8),
                  static_cast<std::uint8_t>(transparent >> 16), 0};
     }
 
@@ -99,9 +100,9 @@ class SheetPalette {
                 return -1;
             slots_[slot] = static_cast<std::int16_t>(entries);
             values_[slot] = value;
-            rgba_.insert(rgba_.end(), {static_cast<std::uint8_t>(value),
-                                       static_cast<std::uint8_t>(value >> 8),
-                                       static_cast<std::uint8_t>(value >> 16), 0xFF});
+            rgba_.insert(rgba_.end(),
+                         {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                          static_cast<std::uint8_t>(value >> 16), 0xFF});
         }
         lastValue_ = value;
         lastIndex_ = slots_[slot];
@@ -249,10 +250,11 @@ bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error) 
     std::array<int, 256> entryValue{};
     for (std::size_t i = 0; isIndexed && i < entryValue.size(); ++i) {
         const std::uint8_t* entry = &indexed.paletteRgba[i * kRgbaBytes];
-        entryValue[i] = entry[3] == 0 ? static_cast<int>(transparent)
-                                      : static_cast<int>(static_cast<std::uint32_t>(entry[0]) |
-                                                         static_cast<std::uint32_t>(entry[1]) << 8 |
-                                                         static_cast<std::uint32_t>(entry[2]) << 16);
+        entryValue[i] = entry[3] == 0
+                            ? static_cast<int>(transparent)
+                            : static_cast<int>(static_cast<std::uint32_t>(entry[0]) |
+                                               static_cast<std::uint32_t>(entry[1]) << 8 |
+                                               static_cast<std::uint32_t>(entry[2]) << 16);
     }
     // Glyph by glyph, column by column, as the font stores its values.
     const std::size_t pixelBytes = isIndexed ? 1 : kRgbaBytes;
