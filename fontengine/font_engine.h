@@ -75,4 +75,15 @@ struct Canvas {
 int draw_text(Canvas& canvas, int x, int y, const std::string& text, Font& font,
               std::uint32_t colour, std::uint32_t background, bool opaque);
 
+// What a face names, by one rule for every caller: a font file when it holds a
+// '/' or is an existing file whose name ends in a font-file extension (".ttf",
+// ".otf", ...); a family otherwise.
+bool names_font_file(const std::string& face);
+
+// True when `family` names an installed family (any of a face's family names,
+// case and blanks ignored as fontconfig does) or a generic family such as
+// "sans-serif" that always stands for some installed face. A family for which
+// this is false still opens, as the nearest installed face.
+bool family_available(const std::string& family);
+
 }  // namespace fontengine

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,48 @@ bool is_regular_file(const std::string& path) {
 bool looks_like_path(const std::string& face) {
     return face.find('/') != std::string::npos;
 }
+
+// Extensions of the files FreeType reads as fonts.
+constexpr const char* kFontFileExtensions[] = {".ttf", ".ttc",  ".otf",   ".otc",  ".pfa", ".pfb",
+                                               ".pcf", ".pfr",  ".bdf",   ".fon",  ".fnt", ".cff",
+                                               ".t42", ".woff", ".woff2", ".dfont"};
+
+// Names that stand for whatever face the configuration prefers, never for a
+// family of their own.
+constexpr const char* kGenericFamilies[] = {"sans-serif", "sans",    "serif",   "monospace",
+                                            "mono",       "cursive", "fantasy", "system-ui",
+                                            "emoji",      "math"};
+
+bool ends_with_font_extension(const std::string& face) {
+    std::string lower = face;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* extension : kFontFileExtensions) {
+        const std::string suffix = extension;
+        if (lower.size() > suffix.size() &&
+            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Family names compare as fontconfig compares them: case and blanks ignored.
+std::string family_key(const std::string& family) {
+    std::string key;
+    for (unsigned char c : family) {
+        if (c != ' ')
+            key += static_cast<char>(std::tolower(c));
+    }
+    return key;
+}
+
+struct FontSetDeleter {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+struct ObjectSetDeleter {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
 
 bool match_family(const FontSpec& spec, MatchedFont* match, std::string* error) {
     if (!FcInit()) {
@@ -83,7 +126,42 @@ int effective_weight(const FontSpec& spec) {
     return std::clamp(spec.weight, kMinWeight, kMaxWeight);
 }
 
+bool names_font_file(const std::string& face) {
+    return looks_like_path(face) || (ends_with_font_extension(face) && is_regular_file(face));
+}
+
+bool family_available(const std::string& family) {
+    const std::string key = family_key(family);
+    for (const char* generic : kGenericFamilies) {
+        if (key == generic)
+            return true;
+    }
+    if (!FcInit())
+        return false;
+    PatternPtr all(FcPatternCreate());
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> familyOnly(
+        FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
+    if (!all || !familyOnly)
+        return false;
+    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
+        FcFontList(nullptr, all.get(), familyOnly.get()));
+    if (!fonts)
+        return false;
+    for (int font = 0; font < fonts->nfont; ++font) {
+        FcChar8* name = nullptr;
+        for (int index = 0;
+             FcPatternGetString(fonts->fonts[font], FC_FAMILY, index, &name) == FcResultMatch;
+             ++index) {
+            if (family_key(reinterpret_cast<const char*>(name)) == key)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool match_font(const FontSpec& spec, MatchedFont* match, std::string* error) {
+    if (!names_font_file(spec.face))
+        return match_family(spec, match, error);
     if (is_regular_file(spec.face)) {
         match->path = spec.face;
         match->faceIndex = 0;
@@ -91,11 +169,8 @@ bool match_font(const FontSpec& spec, MatchedFont* match, std::string* error) {
         match->fromPath = true;
         return true;
     }
-    if (looks_like_path(spec.face)) {
-        *error = "font file \"" + spec.face + "\" does not exist or is not a file";
-        return false;
-    }
-    return match_family(spec, match, error);
+    *error = "font file \"" + spec.face + "\" does not exist or is not a file";
+    return false;
 }
 
 }  // namespace fontengine

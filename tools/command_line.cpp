@@ -1,10 +1,12 @@
-// Argument parsing for qkf: long options with a separate or "=" value, short
-// aliases, and strict number and colour checks.
+// Argument parsing for qkf: one table of options per command (spellings, whether
+// a value follows, what it sets), read by one loop that handles long options
+// with a separate or "=" value, short aliases, "--" and the positional arguments.
 #include "command_line.h"
 
 #include <qkfont.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace qkf {
 namespace {
 
 constexpr int kMaxChannel = 255;
+constexpr int kMaxAdvance = 1000;
 
 // Strict decimal: digits only, no sign, no spaces, within [minimum, maximum].
 bool parse_int(const std::string& text, int minimum, int maximum, int* value) {
@@ -76,52 +79,192 @@ std::string try_help() {
     return " (try 'qkf --help')";
 }
 
-// Splits "--name=value"; a short option or "--name" alone has no inline value.
-struct Argument {
-    std::string name;
-    std::string value;
-    bool hasValue = false;
-};
-
-Argument split_argument(const std::string& arg) {
-    Argument split;
-    const std::size_t equals = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-        split.name = arg.substr(0, equals);
-        split.value = arg.substr(equals + 1);
-        split.hasValue = true;
-    } else {
-        split.name = arg;
-    }
-    return split;
-}
-
 bool is_option(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
 }
 
-// Takes the option's value from "=value" or the next argument.
-bool take_value(const std::vector<std::string>& args, std::size_t* at, Argument* argument,
-                std::string* error) {
-    if (argument->hasValue)
+// What an option does with its value (flags get an empty one); `spelled` is the
+// spelling used on the command line, for messages.
+using ApplyOption =
+    std::function<bool(const std::string& spelled, const std::string& value, std::string* error)>;
+
+struct OptionRule {
+    std::vector<std::string> spellings;
+    bool takesValue;
+    ApplyOption apply;
+};
+
+struct PositionalRule {
+    std::string* slot;
+    const char* emptyMessage;  // nullptr: an empty argument is allowed
+    bool* given;               // set when the argument is present (may be null)
+};
+
+ApplyOption set_flag(bool* flag) {
+    return [flag](const std::string&, const std::string&, std::string*) {
+        *flag = true;
         return true;
-    if (*at + 1 >= args.size()) {
-        *error = "option '" + argument->name + "' needs a value";
+    };
+}
+
+ApplyOption set_file(std::string* file) {
+    return [file](const std::string& spelled, const std::string& value, std::string* error) {
+        if (value.empty()) {
+            *error = "option '" + spelled + "' needs a file name";
+            return false;
+        }
+        *file = value;
+        return true;
+    };
+}
+
+ApplyOption set_text(std::string* text) {
+    return [text](const std::string& spelled, const std::string& value, std::string* error) {
+        if (value.empty()) {
+            *error = "option '" + spelled + "' needs a name";
+            return false;
+        }
+        *text = value;
+        return true;
+    };
+}
+
+ApplyOption set_number(int minimum, int maximum, int* number) {
+    return [=](const std::string& spelled, const std::string& value, std::string* error) {
+        if (parse_int(value, minimum, maximum, number))
+            return true;
+        *error = "option '" + spelled + "' needs a whole number from " + std::to_string(minimum) +
+                 " to " + std::to_string(maximum) + ", not '" + value + "'";
         return false;
+    };
+}
+
+// A colour for pixels that must be drawn: black is the transparent value 0 of
+// the fonts qkf makes, so a font in black would draw nothing.
+ApplyOption set_colour(std::uint32_t* colour, bool blackAllowed, bool* given = nullptr) {
+    return [=](const std::string& spelled, const std::string& value, std::string* error) {
+        if (!parse_colour(value, colour)) {
+            *error = "option '" + spelled + "' needs RRGGBB hex or R,G,B from 0 to 255, not '" +
+                     value + "'";
+            return false;
+        }
+        if (*colour == 0 && !blackAllowed) {
+            *error = "option '" + spelled + "' cannot be black (000000): it is the font's " +
+                     "transparent colour, so the font would draw nothing";
+            return false;
+        }
+        if (given != nullptr)
+            *given = true;
+        return true;
+    };
+}
+
+ApplyOption set_format(const std::vector<FontFormat>& allowed, FontFormat* format) {
+    return [=](const std::string& spelled, const std::string& value, std::string* error) {
+        std::string names;
+        for (const FontFormat candidate : allowed) {
+            if (value == format_name(candidate)) {
+                *format = candidate;
+                return true;
+            }
+            names += (names.empty() ? "" : "|") + std::string(format_name(candidate));
+        }
+        *error = "option '" + spelled + "' needs " + names + ", not '" + value + "'";
+        return false;
+    };
+}
+
+const OptionRule* find_rule(const std::vector<OptionRule>& rules, const std::string& name) {
+    for (const OptionRule& rule : rules) {
+        for (const std::string& spelling : rule.spellings) {
+            if (spelling == name)
+                return &rule;
+        }
     }
-    ++*at;
-    argument->value = args[*at];
+    return nullptr;
+}
+
+bool parse_by_rules(const std::vector<std::string>& args, std::vector<OptionRule> rules,
+                    const std::vector<PositionalRule>& positionals, bool* help,
+                    std::string* error) {
+    rules.push_back({{"-h", "--help"}, false, set_flag(help)});
+    std::size_t positional = 0;
+    bool optionsEnded = false;
+    for (std::size_t at = 0; at < args.size(); ++at) {
+        const std::string& arg = args[at];
+        if (optionsEnded || !is_option(arg)) {
+            if (positional >= positionals.size()) {
+                *error = "unexpected argument '" + arg + "'" + try_help();
+                return false;
+            }
+            const PositionalRule& rule = positionals[positional++];
+            if (arg.empty() && rule.emptyMessage != nullptr) {
+                *error = rule.emptyMessage;
+                return false;
+            }
+            *rule.slot = arg;
+            if (rule.given != nullptr)
+                *rule.given = true;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name=value" carries its value; a short option never does.
+        std::string name = arg;
+        std::string value;
+        bool hasValue = false;
+        const std::size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+            hasValue = true;
+        }
+        const OptionRule* rule = find_rule(rules, name);
+        if (rule == nullptr) {
+            *error = "unknown option '" + name + "'" + try_help();
+            return false;
+        }
+        if (!rule->takesValue && hasValue) {
+            *error = "option '" + name + "' takes no value";
+            return false;
+        }
+        if (rule->takesValue && !hasValue) {
+            if (at + 1 >= args.size()) {
+                *error = "option '" + name + "' needs a value";
+                return false;
+            }
+            value = args[++at];
+        }
+        if (!rule->apply(name, value, error))
+            return false;
+    }
     return true;
 }
 
-bool size_value(const Argument& argument, int minimum, int maximum, int* value,
-                std::string* error) {
-    if (parse_int(argument.value, minimum, maximum, value))
+// The format named by --format or else by the file's extension.
+bool settle_format(const std::string& command, const std::string& file,
+                   const std::vector<FontFormat>& allowed, FontFormat* format, std::string* error) {
+    if (*format != FontFormat::kUnknown)
         return true;
-    *error = "option '" + argument.name + "' needs a whole number from " + std::to_string(minimum) +
-             " to " + std::to_string(maximum) + ", not '" + argument.value + "'";
+    const FontFormat guessed = format_of_extension(file);
+    std::string names;
+    for (const FontFormat candidate : allowed) {
+        if (candidate == guessed) {
+            *format = guessed;
+            return true;
+        }
+        names += (names.empty() ? "" : "|") + std::string(format_name(candidate));
+    }
+    *error = command + " cannot tell the format of '" + file +
+             "' from its extension; give --format " + names;
     return false;
 }
+
+const std::vector<FontFormat> kExportFormats = {FontFormat::kBdf, FontFormat::kPng,
+                                                FontFormat::kBmfont, FontFormat::kCHeader};
+const std::vector<FontFormat> kImportFormats = {FontFormat::kBdf, FontFormat::kPng};
 
 }  // namespace
 
@@ -136,77 +279,59 @@ bool parse_colour(const std::string& text, std::uint32_t* colour) {
     return parse_hex_colour(text, colour);
 }
 
+FontFormat format_of_extension(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return FontFormat::kUnknown;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (extension == "bdf")
+        return FontFormat::kBdf;
+    if (extension == "png")
+        return FontFormat::kPng;
+    if (extension == "fnt")
+        return FontFormat::kBmfont;
+    if (extension == "h")
+        return FontFormat::kCHeader;
+    return FontFormat::kUnknown;
+}
+
+const char* format_name(FontFormat format) {
+    switch (format) {
+        case FontFormat::kBdf:
+            return "bdf";
+        case FontFormat::kPng:
+            return "png";
+        case FontFormat::kBmfont:
+            return "bmfont";
+        case FontFormat::kCHeader:
+            return "c";
+        case FontFormat::kUnknown:
+            break;
+    }
+    return "unknown";
+}
+
 bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* options,
                         std::string* error) {
-    bool optionsEnded = false;
-    for (std::size_t at = 0; at < args.size(); ++at) {
-        const std::string& arg = args[at];
-        if (optionsEnded || !is_option(arg)) {
-            if (!options->font.empty()) {
-                *error = "unexpected argument '" + arg + "'" + try_help();
-                return false;
-            }
-            if (arg.empty()) {
-                *error = "the font name is empty";
-                return false;
-            }
-            options->font = arg;
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        Argument argument = split_argument(arg);
-        const std::string& name = argument.name;
-        const bool isFlag = name == "-b" || name == "--bold" || name == "-i" ||
-                            name == "--italic" || name == "-a" || name == "--antialias" ||
-                            name == "-h" || name == "--help";
-        if (isFlag) {
-            if (argument.hasValue) {
-                *error = "option '" + name + "' takes no value";
-                return false;
-            }
-            if (name == "-b" || name == "--bold")
-                options->bold = true;
-            if (name == "-i" || name == "--italic")
-                options->italic = true;
-            if (name == "-a" || name == "--antialias")
-                options->antialias = true;
-            if (name == "-h" || name == "--help")
-                options->help = true;
-            continue;
-        }
-        const bool known = name == "-o" || name == "--output" || name == "-W" ||
-                           name == "--width" || name == "-H" || name == "--height" ||
-                           name == "-s" || name == "--size" || name == "-c" || name == "--colour" ||
-                           name == "--color";
-        if (!known) {
-            *error = "unknown option '" + name + "'" + try_help();
-            return false;
-        }
-        if (!take_value(args, &at, &argument, error))
-            return false;
-        if (name == "-o" || name == "--output") {
-            if (argument.value.empty()) {
-                *error = "option '" + name + "' needs a file name";
-                return false;
-            }
-            options->output = argument.value;
-        } else if (name == "-W" || name == "--width") {
-            if (!size_value(argument, 0, kMaxFontSide, &options->width, error))
-                return false;
-        } else if (name == "-H" || name == "--height") {
-            if (!size_value(argument, 0, kMaxFontSide, &options->height, error))
-                return false;
-        } else if (name == "-s" || name == "--size") {
-            if (!size_value(argument, 1, kMaxEmPixels, &options->emPixels, error))
-                return false;
-        } else if (!parse_colour(argument.value, &options->colour)) {
-            *error = "option '" + name + "' needs RRGGBB hex or R,G,B from 0 to 255, not '" +
-                     argument.value + "'";
-            return false;
-        }
+    const std::vector<OptionRule> rules = {
+        {{"-o", "--output"}, true, set_file(&options->output)},
+        {{"-W", "--width"}, true, set_number(0, kMaxFontSide, &options->width)},
+        {{"-H", "--height"}, true, set_number(0, kMaxFontSide, &options->height)},
+        {{"-s", "--size"}, true, set_number(1, kMaxEmPixels, &options->emPixels)},
+        {{"-c", "--colour", "--color"}, true, set_colour(&options->colour, false)},
+        {{"-b", "--bold"}, false, set_flag(&options->bold)},
+        {{"-i", "--italic"}, false, set_flag(&options->italic)},
+        {{"-a", "--antialias"}, false, set_flag(&options->antialias)},
+        {{"--allow-substitute"}, false, set_flag(&options->allowSubstitute)},
+    };
+    if (!parse_by_rules(args, rules, {{&options->font, "the font name is empty", nullptr}},
+                        &options->help, error)) {
+        return false;
     }
     if (options->help)
         return true;
@@ -225,28 +350,91 @@ bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* op
 
 bool parse_info_args(const std::vector<std::string>& args, InfoOptions* options,
                      std::string* error) {
-    bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (arg == "-h" || arg == "--help")) {
-            options->help = true;
-        } else if (!optionsEnded && is_option(arg)) {
-            *error = "unknown option '" + arg + "'" + try_help();
-            return false;
-        } else if (options->file.empty()) {
-            if (arg.empty()) {
-                *error = "the file name is empty";
-                return false;
-            }
-            options->file = arg;
-        } else {
-            *error = "unexpected argument '" + arg + "'" + try_help();
-            return false;
-        }
+    const std::vector<OptionRule> rules = {
+        {{"--allow-short"}, false, set_flag(&options->allowShort)},
+    };
+    if (!parse_by_rules(args, rules, {{&options->file, "the file name is empty", nullptr}},
+                        &options->help, error)) {
+        return false;
     }
     if (!options->help && options->file.empty()) {
         *error = "info needs a .qkf file" + try_help();
+        return false;
+    }
+    return true;
+}
+
+bool parse_export_args(const std::vector<std::string>& args, ExportOptions* options,
+                       std::string* error) {
+    const std::vector<OptionRule> rules = {
+        {{"-o", "--output"}, true, set_file(&options->output)},
+        {{"-f", "--format"}, true, set_format(kExportFormats, &options->format)},
+        {{"--ascent"}, true, set_number(0, kMaxFontSide, &options->ascent)},
+        {{"--bits"}, false, set_flag(&options->bits)},
+        {{"--name"}, true, set_text(&options->name)},
+        {{"--blank-advance"}, true, set_number(0, kMaxAdvance, &options->blankAdvance)},
+    };
+    if (!parse_by_rules(args, rules, {{&options->font, "the file name is empty", nullptr}},
+                        &options->help, error)) {
+        return false;
+    }
+    if (options->help)
+        return true;
+    if (options->font.empty()) {
+        *error = "export needs a .qkf file" + try_help();
+        return false;
+    }
+    if (options->output.empty()) {
+        *error = "export needs an output file (-o FILE)" + try_help();
+        return false;
+    }
+    return settle_format("export", options->output, kExportFormats, &options->format, error);
+}
+
+bool parse_import_args(const std::vector<std::string>& args, ImportOptions* options,
+                       std::string* error) {
+    const std::vector<OptionRule> rules = {
+        {{"-o", "--output"}, true, set_file(&options->output)},
+        {{"-f", "--format"}, true, set_format(kImportFormats, &options->format)},
+        {{"-c", "--colour", "--color"}, true, set_colour(&options->colour, false)},
+    };
+    if (!parse_by_rules(args, rules, {{&options->input, "the file name is empty", nullptr}},
+                        &options->help, error)) {
+        return false;
+    }
+    if (options->help)
+        return true;
+    if (options->input.empty()) {
+        *error = "import needs a BDF or PNG file" + try_help();
+        return false;
+    }
+    if (options->output.empty()) {
+        *error = "import needs an output file (-o FILE)" + try_help();
+        return false;
+    }
+    return settle_format("import", options->input, kImportFormats, &options->format, error);
+}
+
+bool parse_render_args(const std::vector<std::string>& args, RenderOptions* options,
+                       std::string* error) {
+    const std::vector<OptionRule> rules = {
+        {{"-o", "--output"}, true, set_file(&options->output)},
+        {{"--background"}, true, set_colour(&options->background, true, &options->opaque)},
+    };
+    if (!parse_by_rules(args, rules,
+                        {{&options->font, "the file name is empty", nullptr},
+                         {&options->text, nullptr, &options->haveText}},
+                        &options->help, error)) {
+        return false;
+    }
+    if (options->help)
+        return true;
+    if (options->font.empty() || !options->haveText) {
+        *error = "render needs a .qkf file and a text" + try_help();
+        return false;
+    }
+    if (options->output.empty()) {
+        *error = "render needs an output file (-o FILE)" + try_help();
         return false;
     }
     return true;

@@ -27,11 +27,44 @@ struct ConvertOptions {
     bool bold = false;
     bool italic = false;
     bool antialias = false;
+    bool allowSubstitute = false;  // a family that is not installed may use the nearest face
     bool help = false;
 };
 
 struct InfoOptions {
     std::string file;
+    bool allowShort = false;  // a file cut inside the glyph data is not a failure
+    bool help = false;
+};
+
+enum class FontFormat { kUnknown, kBdf, kPng, kBmfont, kCHeader };
+
+struct ExportOptions {
+    std::string font;    // the .qkf to export
+    std::string output;  // the file to write (BMFont: the .fnt; its page goes beside it)
+    FontFormat format = FontFormat::kUnknown;  // from the output's extension when not given
+    int ascent = -1;                           // BDF: rows above the baseline; -1: the whole height
+    bool bits = false;                         // C header: also 1 bit per pixel
+    std::string name;       // font name in the output; empty: the output's file name
+    int blankAdvance = -1;  // BMFont: advance of glyphs that draw nothing; -1: chosen
+    bool help = false;
+};
+
+struct ImportOptions {
+    std::string input;
+    std::string output;                        // the .qkf to write
+    FontFormat format = FontFormat::kUnknown;  // from the input's extension when not given
+    std::uint32_t colour = kDefaultColour;     // BDF: value of set pixels
+    bool help = false;
+};
+
+struct RenderOptions {
+    std::string font;
+    std::string text;
+    bool haveText = false;
+    std::string output;  // the PNG to write
+    std::uint32_t background = 0;
+    bool opaque = false;  // a background was given
     bool help = false;
 };
 
@@ -44,7 +77,16 @@ bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* op
                         std::string* error);
 bool parse_info_args(const std::vector<std::string>& args, InfoOptions* options,
                      std::string* error);
+bool parse_export_args(const std::vector<std::string>& args, ExportOptions* options,
+                       std::string* error);
+bool parse_import_args(const std::vector<std::string>& args, ImportOptions* options,
+                       std::string* error);
+bool parse_render_args(const std::vector<std::string>& args, RenderOptions* options,
+                       std::string* error);
 // "RRGGBB" hex or "R,G,B" decimal into a colour value (red in bits 0-7).
 bool parse_colour(const std::string& text, std::uint32_t* colour);
+// The format a file name's extension stands for (".bdf", ".png", ".fnt", ".h").
+FontFormat format_of_extension(const std::string& path);
+const char* format_name(FontFormat format);
 
 }  // namespace qkf

@@ -8,6 +8,9 @@ namespace qkf {
 
 int run_info(const InfoOptions& options);
 int run_convert(const ConvertOptions& options);
+int run_export(const ExportOptions& options);
+int run_import(const ImportOptions& options);
+int run_render(const RenderOptions& options);
 // Prints the one-line failure "qkf: <message>" to stderr.
 void report_error(const std::string& message);
 

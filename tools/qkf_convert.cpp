@@ -3,7 +3,6 @@
 // width x height pixels of each as a glyph.
 #include <font_engine.h>
 #include <qkfont.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "output_file.h"
 #include "qkf_commands.h"
 
 namespace qkf {
@@ -23,10 +23,6 @@ constexpr int kFirstDrawnCode = 1;  // code 0 draws nothing and stays black
 constexpr int kLastDrawnCode = 126;
 constexpr int kBoldWeight = 700;
 constexpr int kNormalWeight = 400;
-
-bool names_file(const std::string& font) {
-    return font.find('/') != std::string::npos;
-}
 
 void rasterise_into(fontengine::Font& engineFont, std::uint32_t colour, qkFont* font) {
     const int side = std::max(kMinSquareSide, std::max(font->width, font->height));
@@ -60,14 +56,20 @@ int run_convert(const ConvertOptions& options) {
     spec.weight = options.bold ? kBoldWeight : kNormalWeight;
     spec.italic = options.italic;
     spec.antialias = options.antialias;
-    std::string reason;
-    std::unique_ptr<fontengine::Font> engineFont = fontengine::Font::open(spec, &reason);
+    std::string openError;
+    std::unique_ptr<fontengine::Font> engineFont = fontengine::Font::open(spec, &openError);
     if (!engineFont) {
-        report_error("cannot open font '" + options.font + "': " + reason);
+        report_error("cannot open font '" + options.font + "': " + openError);
         return kExitFailure;
     }
     const std::string& used = engineFont->faceName();
-    if (!names_file(options.font) && strcasecmp(used.c_str(), options.font.c_str()) != 0) {
+    if (!fontengine::names_font_file(options.font) && !fontengine::family_available(options.font)) {
+        // A misspelt family must stop a build, not quietly give another face.
+        if (!options.allowSubstitute) {
+            report_error("font family '" + options.font + "' is not installed; the nearest is '" +
+                         used + "' (--allow-substitute uses it)");
+            return kExitFailure;
+        }
         std::fprintf(stderr, "qkf: note: '%s' is not installed; using '%s'\n", options.font.c_str(),
                      used.c_str());
     }
@@ -76,10 +78,11 @@ int run_convert(const ConvertOptions& options) {
     zero(&font);
     init_font(&font, options.width, options.height, 0);
     rasterise_into(*engineFont, options.colour, &font);
-    const bool written = write_font(&font, options.output.c_str());
+    std::string reason;
+    const bool written = write_qkf(&font, options.output, &reason);
     free_font(&font);
     if (!written) {
-        report_error("cannot write '" + options.output + "'");
+        report_error(reason);
         return kExitFailure;
     }
     std::printf("face: %s\n", used.c_str());

@@ -96,6 +96,40 @@ TEST_F(UnopenableFont, IsRefusedWithAOneLineReason) {
     EXPECT_EQ(Font::open(spec_for(folder_ + "/missing.ttf", -20), nullptr), nullptr);
 }
 
+TEST_F(UnopenableFont, ANameIsAFileOnlyByPathOrByAnExistingFontExtension) {
+    const std::string here = makeFile("Here.otf", "");
+    makeFile("Liberation Sans", "");
+    const std::string folder = folder_;
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    struct Case {
+        const char* face;
+        bool isFile;
+    };
+    const Case cases[] = {
+        {"Here.otf", true},          {"HERE.OTF", false},  // names are case-sensitive files
+        {"Missing.ttf", false},      {"./Missing.ttf", true}, {"Liberation Sans", false},
+        {"./Liberation Sans", true}, {"DejaVu Sans", false},  {"/abs/path", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fontengine::names_font_file(c.face), c.isFile) << c.face;
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_FALSE(fontengine::names_font_file("Here.otf")) << "relative to the working folder";
+    EXPECT_TRUE(fontengine::names_font_file(here));
+    // A family of that name still opens as the family, not as the empty file.
+    auto font = open_or_fail(spec_for("Liberation Sans", -20));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->faceName(), "Liberation Sans");
+}
+
+TEST(FontMatching, FamilyAvailabilityIgnoresCaseAndBlanksAndKnowsGenericNames) {
+    for (const char* family : {"Liberation Sans", "liberationsans", "DEJAVU SANS MONO",
+                               "DejaVu Sans Condensed", "sans-serif", "Monospace", "serif"}) {
+        EXPECT_TRUE(fontengine::family_available(family)) << family;
+    }
+    for (const char* family : {"Qkf Nonexistent Family", "Liberation", "", "Liberation Sans X"})
+        EXPECT_FALSE(fontengine::family_available(family)) << family;
+}
+
 TEST(FontStyles, RealBoldAndItalicFacesAreChosenWhenInstalled) {
     fontengine::FontSpec regular = spec_for("Liberation Sans", -30);
     fontengine::FontSpec bold = regular;

@@ -58,6 +58,46 @@ TEST_F(QkfArguments, BadArgumentsAreUsageErrorsWithOneLine) {
         {{"convert", "F", "-o", out, "--colour", "1,2,3,4"},
          "option '--colour' " + colourForm + "'1,2,3,4'"},
         {{"convert", "F", "-o", out, "--bold=yes"}, "option '--bold' takes no value"},
+        {{"convert", "F", "-o", out, "--colour", "000000"},
+         "option '--colour' cannot be black (000000): it is the font's transparent colour, so "
+         "the font would draw nothing"},
+        {{"convert", "F", "-o", out, "-c", "0,0,0"},
+         "option '-c' cannot be black (000000): it is the font's transparent colour, so the "
+         "font would draw nothing"},
+        {{"convert", "F", "-o", out, "--allow-substitute=yes"},
+         "option '--allow-substitute' takes no value"},
+        {{"info", "--allow-short=1", "a.qkf"}, "option '--allow-short' takes no value"},
+        {{"export"}, "export needs a .qkf file" + help},
+        {{"export", "f.qkf"}, "export needs an output file (-o FILE)" + help},
+        {{"export", "f.qkf", "-o", "out.xyz"},
+         "export cannot tell the format of 'out.xyz' from its extension; give --format "
+         "bdf|png|bmfont|c"},
+        {{"export", "f.qkf", "-o", "out.d/font"},
+         "export cannot tell the format of 'out.d/font' from its extension; give --format "
+         "bdf|png|bmfont|c"},
+        {{"export", "f.qkf", "-o", out, "--format", "ttf"},
+         "option '--format' needs bdf|png|bmfont|c, not 'ttf'"},
+        {{"export", "f.qkf", "-o", "o.bdf", "--ascent", "251"},
+         "option '--ascent' " + sizeRange + "'251'"},
+        {{"export", "f.qkf", "-o", "o.fnt", "--blank-advance=-2"},
+         "option '--blank-advance' needs a whole number from 0 to 1000, not '-2'"},
+        {{"export", "f.qkf", "-o", "o.h", "--name", ""}, "option '--name' needs a name"},
+        {{"export", "f.qkf", "-o", "o.h", "--bits=1"}, "option '--bits' takes no value"},
+        {{"import"}, "import needs a BDF or PNG file" + help},
+        {{"import", "in.bdf"}, "import needs an output file (-o FILE)" + help},
+        {{"import", "in.ttf", "-o", out},
+         "import cannot tell the format of 'in.ttf' from its extension; give --format bdf|png"},
+        {{"import", "in.bdf", "-f", "bmfont", "-o", out},
+         "option '-f' needs bdf|png, not 'bmfont'"},
+        {{"import", "in.bdf", "-o", out, "--colour", "000000"},
+         "option '--colour' cannot be black (000000): it is the font's transparent colour, so "
+         "the font would draw nothing"},
+        {{"render"}, "render needs a .qkf file and a text" + help},
+        {{"render", "f.qkf"}, "render needs a .qkf file and a text" + help},
+        {{"render", "f.qkf", "text"}, "render needs an output file (-o FILE)" + help},
+        {{"render", "f.qkf", "a", "b", "-o", out}, "unexpected argument 'b'" + help},
+        {{"render", "f.qkf", "x", "-o", out, "--background", "red"},
+         "option '--background' " + colourForm + "'red'"},
         {{"convert", "F", "-o", out, "--size"}, "option '--size' needs a value"},
         {{"convert", "F\nG", "H\n", "-o", out}, "unexpected argument 'H?'" + help},
     };
@@ -76,8 +116,15 @@ TEST_F(QkfArguments, BadArgumentsAreUsageErrorsWithOneLine) {
 }
 
 TEST_F(QkfArguments, HelpIsPrintedForEveryCommand) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"-h"}, {"help"}, {"info", "--help"}, {"convert", "-h"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"-h"},
+                                               {"help"},
+                                               {"info", "--help"},
+                                               {"convert", "-h"},
+                                               {"export", "--help"},
+                                               {"import", "-h"},
+                                               {"render", "--help"}}) {
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.exitCode, 0) << args[0];
         EXPECT_EQ(outcome.out.rfind("Usage: qkf info FILE\n", 0), 0u) << outcome.out;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_qkf.h"
@@ -16,6 +17,8 @@ namespace {
 using tooltest::Outcome;
 
 constexpr long long kFileSize20x25 = 254016;
+constexpr const char* kLiberationSansFile =
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 // A .qkf read straight from its bytes, independent of the font core's reader.
 struct QkfFile {
@@ -170,14 +173,81 @@ TEST_F(QkfConvert, SizesFromZeroUpAreWritten) {
     EXPECT_GT(ink_of(file, 'I').bottom - ink_of(file, 'I').top, 100);
 }
 
-TEST_F(QkfConvert, AMissingFamilyFallsBackVisibly) {
-    const Outcome outcome = run({"convert", "Qkf Nonexistent Family", "-o", path("f.qkf")});
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-    ASSERT_EQ(outcome.out.rfind("face: ", 0), 0u);
-    const std::string face = outcome.out.substr(6, outcome.out.find('\n') - 6);
-    EXPECT_FALSE(face.empty());
+TEST_F(QkfConvert, AFamilyThatIsNotInstalledFailsUnlessASubstituteIsAllowed) {
+    const std::string refused = path("refused.qkf");
+    const Outcome outcome = run({"convert", "Qkf Nonexistent Family", "-o", refused});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    const std::string prefix =
+        "qkf: font family 'Qkf Nonexistent Family' is not installed; "
+        "the nearest is '";
+    const std::string suffix = "' (--allow-substitute uses it)\n";
+    ASSERT_EQ(outcome.err.rfind(prefix, 0), 0u) << outcome.err;
+    ASSERT_GT(outcome.err.size(), prefix.size() + suffix.size());
+    ASSERT_EQ(outcome.err.substr(outcome.err.size() - suffix.size()), suffix) << outcome.err;
+    const std::string nearest =
+        outcome.err.substr(prefix.size(), outcome.err.size() - prefix.size() - suffix.size());
+    EXPECT_FALSE(tooltest::file_exists(refused));
+
+    const std::string allowed = path("allowed.qkf");
+    const Outcome substituted =
+        run({"convert", "Qkf Nonexistent Family", "--allow-substitute", "-o", allowed});
+    ASSERT_EQ(substituted.exitCode, 0) << substituted.err;
+    EXPECT_EQ(substituted.out.rfind("face: " + nearest + "\n", 0), 0u) << substituted.out;
+    EXPECT_EQ(substituted.err,
+              "qkf: note: 'Qkf Nonexistent Family' is not installed; using '" + nearest + "'\n");
+    EXPECT_EQ(QkfFile(allowed).bytes.size(), static_cast<std::size_t>(kFileSize20x25));
+}
+
+TEST_F(QkfConvert, InstalledAndGenericFamiliesNeedNoSubstitute) {
+    struct Case {
+        const char* request;
+        const char* face;  // nullptr: whatever the configuration prefers
+    };
+    // Family names compare as fontconfig compares them; any of a face's names counts.
+    const Case cases[] = {{"Liberation Sans", "Liberation Sans"},
+                          {"liberation SANS", "Liberation Sans"},
+                          {"LiberationSans", "Liberation Sans"},
+                          {"DejaVu Sans Condensed", nullptr},
+                          {"sans-serif", nullptr},
+                          {"monospace", nullptr}};
+    for (const Case& c : cases) {
+        const Outcome outcome = run({"convert", c.request, "-o", path("f.qkf")});
+        EXPECT_EQ(outcome.exitCode, 0) << c.request << ": " << outcome.err;
+        EXPECT_EQ(outcome.err, "") << c.request;
+        if (c.face != nullptr) {
+            EXPECT_EQ(outcome.out.rfind("face: " + std::string(c.face) + "\n", 0), 0u) << c.request;
+        }
+    }
+}
+
+TEST_F(QkfConvert, ANameIsAFontFileByOneRule) {
+    // A name without '/' is a file only when it ends in a font extension and
+    // exists; a file whose name looks like a family does not hide the family.
+    tooltest::write_bytes(path("Liberation Sans"),
+                          {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    Outcome outcome = run({"convert", "Liberation Sans", "-o", "family.qkf"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("face: Liberation Sans\n", 0), 0u) << outcome.out;
+
+    tooltest::write_bytes(path("Copy.TTF"), tooltest::read_bytes(kLiberationSansFile));
+    outcome = run({"convert", "Copy.TTF", "-o", "file.qkf"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("face: Liberation Sans\n", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.err, "") << "a file is never a substitute";
+    EXPECT_EQ(QkfFile(path("file.qkf")).bytes, QkfFile(path("family.qkf")).bytes);
+
+    // A missing file name without '/' is a family that is not installed.
+    outcome = run({"convert", "Missing.ttf", "-o", "missing.qkf"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err.rfind("qkf: font family 'Missing.ttf' is not installed;", 0), 0u)
+        << outcome.err;
+    // With a '/', a name is a file whether or not it exists.
+    outcome = run({"convert", "./Liberation Sans", "-o", "notfont.qkf"});
+    EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err,
-              "qkf: note: 'Qkf Nonexistent Family' is not installed; using '" + face + "'\n");
+              "qkf: cannot open font './Liberation Sans': \"./Liberation Sans\" is "
+              "not a font file FreeType can read\n");
 }
 
 TEST_F(QkfConvert, FailuresAreRuntimeErrorsWithOneLine) {
@@ -194,11 +264,19 @@ TEST_F(QkfConvert, FailuresAreRuntimeErrorsWithOneLine) {
     EXPECT_EQ(outcome.err, "qkf: cannot open font '" + notAFont + "': \"" + notAFont +
                                "\" is not a font file FreeType can read\n");
 
-    const std::string unwritable = path("no/such/folder/out.qkf");
-    outcome = run({"convert", "Liberation Sans", "-o", unwritable});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "qkf: cannot write '" + unwritable + "'\n");
-    EXPECT_EQ(outcome.out, "");
+    // Write failures carry the system's reason.
+    tooltest::write_bytes(path("plain"), {'x'});
+    const std::pair<std::string, std::string> unwritable[] = {
+        {path("no/such/folder/out.qkf"), "No such file or directory"},
+        {folder_, "Is a directory"},
+        {path("plain/out.qkf"), "Not a directory"},
+    };
+    for (const auto& [target, reason] : unwritable) {
+        outcome = run({"convert", "Liberation Sans", "-o", target});
+        EXPECT_EQ(outcome.exitCode, 1) << target;
+        EXPECT_EQ(outcome.err, "qkf: cannot write '" + target + "': " + reason + "\n");
+        EXPECT_EQ(outcome.out, "");
+    }
     for (const char* name : {"a.qkf", "b.qkf"}) {
         EXPECT_TRUE(tooltest::read_text(path(name)).empty()) << name << " must not be written";
     }

@@ -45,11 +45,18 @@ inline std::vector<unsigned char> read_bytes(const std::string& path) {
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
+inline bool file_exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
 inline void write_bytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 }
+
+// Longest a single qkf run may take, sanitizer builds included.
+constexpr int kRunSeconds = 120;
 
 class ScratchFolder : public ::testing::Test {
   protected:
@@ -64,12 +71,15 @@ class ScratchFolder : public ::testing::Test {
     }
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
 
-    Outcome run(const std::vector<std::string>& args) const {
+    // Runs qkf in `workingFolder` (the scratch folder when empty).
+    Outcome run(const std::vector<std::string>& args, const std::string& workingFolder = "") const {
         // A sanitizer build lists the leak suppressions it used on stderr at exit;
         // that report is not the tool's output.
         std::string command =
-            "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" ";
-        command += shell_quoted(QKF_BINARY);
+            "cd " + shell_quoted(workingFolder.empty() ? folder_ : workingFolder) +
+            " && LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" ";
+        // A hang fails the test (exit 124) instead of stopping the suite.
+        command += "timeout -k 5 " + std::to_string(kRunSeconds) + " " + shell_quoted(QKF_BINARY);
         for (const std::string& arg : args)
             command += " " + shell_quoted(arg);
         command += " >" + shell_quoted(path(".out")) + " 2>" + shell_quoted(path(".err"));

@@ -1,0 +1,89 @@
+// BDF 2.1 output: every glyph a fixed-width glyph of the whole cell, its set
+// pixels as ones, the baseline `ascent` rows below the top. Unicode encoding
+// properties let FreeType and X11 map codes 0-126 to the same characters.
+#include <string>
+
+#include "font_formats.h"
+
+namespace qkf {
+namespace {
+
+constexpr int kBitsPerByte = 8;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// XLFD fields are separated by '-': keep the name to printable characters without one.
+std::string xlfd_field(const std::string& name) {
+    std::string field;
+    for (const char c : name)
+        field += (c == '-' || c == '"' || c < ' ' || c > '~') ? '_' : c;
+    return field.empty() ? std::string("qkf") : field;
+}
+
+void append_line(std::string* out, const std::string& keyword, std::initializer_list<int> numbers) {
+    *out += keyword;
+    for (const int number : numbers) {
+        *out += ' ';
+        *out += std::to_string(number);
+    }
+    *out += '\n';
+}
+
+}  // namespace
+
+std::string export_bdf(const qkFont& font, const BdfExportOptions& options) {
+    const int width = font.width;
+    const int height = font.height;
+    const int ascent = options.ascent < 0 ? height : options.ascent;
+    const int descent = height - ascent;
+    const std::string name = xlfd_field(options.name);
+    std::string out;
+    const std::size_t rowDigits =
+        static_cast<std::size_t>((width + kBitsPerByte - 1) / kBitsPerByte) * 2;
+    out.reserve(1024 + static_cast<std::size_t>(kExportedGlyphs) *
+                           (160 + static_cast<std::size_t>(height) * (rowDigits + 1)));
+    out += "STARTFONT 2.1\n";
+    out += "FONT -qkf-" + name + "-Medium-R-Normal--" + std::to_string(height) + "-" +
+           std::to_string(height * 10) + "-72-72-C-" + std::to_string(width * 10) + "-ISO10646-1\n";
+    append_line(&out, "SIZE", {height, 72, 72});
+    append_line(&out, "FONTBOUNDINGBOX", {width, height, 0, -descent});
+    out += "STARTPROPERTIES 7\n";
+    out += "FAMILY_NAME \"" + name + "\"\n";
+    append_line(&out, "PIXEL_SIZE", {height});
+    append_line(&out, "FONT_ASCENT", {ascent});
+    append_line(&out, "FONT_DESCENT", {descent});
+    out += "SPACING \"C\"\n";
+    out += "CHARSET_REGISTRY \"ISO10646\"\n";
+    out += "CHARSET_ENCODING \"1\"\n";
+    out += "ENDPROPERTIES\n";
+    append_line(&out, "CHARS", {kExportedGlyphs});
+    // SWIDTH is the advance in thousandths of the point size (here the pixel height).
+    const int scalableWidth = height > 0 ? width * 1000 / height : 0;
+    std::string row(rowDigits, '0');
+    for (int code = 0; code < kExportedGlyphs; ++code) {
+        out += "STARTCHAR char" + std::to_string(code) + "\n";
+        append_line(&out, "ENCODING", {code});
+        append_line(&out, "SWIDTH", {scalableWidth, 0});
+        append_line(&out, "DWIDTH", {width, 0});
+        append_line(&out, "BBX", {width, height, 0, -descent});
+        out += "BITMAP\n";
+        int* const* glyph = font.glyphs[code];
+        for (int y = 0; y < height; ++y) {
+            for (std::size_t digit = 0; digit < rowDigits; ++digit) {
+                int nibble = 0;
+                for (int bit = 0; bit < 4; ++bit) {
+                    const int x = static_cast<int>(digit) * 4 + bit;
+                    if (x < width && glyph[x][y] != font.transparent)
+                        nibble |= 8 >> bit;
+                }
+                row[digit] = kHexDigits[nibble];
+            }
+            out += row;
+            out += '\n';
+        }
+        out += "ENDCHAR\n";
+    }
+    out += "ENDFONT\n";
+    return out;
+}
+
+}  // namespace qkf

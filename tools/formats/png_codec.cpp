@@ -1,0 +1,337 @@
+// PNG through libpng, from and to memory. libpng reports errors by longjmp, so
+// the code between setjmp and the end of reading or writing keeps no C++ object
+// of its own alive across a libpng call that may fail; results go to objects
+// the caller owns.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "font_formats.h"
+
+namespace qkf {
+namespace {
+
+constexpr std::size_t kSignatureBytes = 8;
+constexpr int kRgbaBytes = 4;
+// Fast compression: a font sheet is mostly long runs, and a 250 x 250 font's
+// sheet is 32 MB of pixels.
+constexpr int kCompressionLevel = 1;
+// No ancillary chunk a sheet needs comes near this.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+constexpr png_uint_32 kMaxCachedChunks = 1000;
+constexpr std::size_t kChunkHeaderBytes = 8;  // length and type
+constexpr std::size_t kChunkCrcBytes = 4;
+
+struct ReadState {
+    const std::string* data = nullptr;
+    std::size_t offset = 0;
+    char message[200] = {};
+};
+
+struct WriteState {
+    std::string* out = nullptr;
+    char message[200] = {};
+};
+
+void keep_message(char (&to)[200], const char* message) {
+    if (to[0] == '\0') {
+        std::strncpy(to, message != nullptr ? message : "unknown error", sizeof to - 1);
+        to[sizeof to - 1] = '\0';
+    }
+}
+
+void on_read_error(png_structp png, png_const_charp message) {
+    keep_message(static_cast<ReadState*>(png_get_error_ptr(png))->message, message);
+    png_longjmp(png, 1);
+}
+
+void on_write_error(png_structp png, png_const_charp message) {
+    keep_message(static_cast<WriteState*>(png_get_error_ptr(png))->message, message);
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void read_from_memory(png_structp png, png_bytep out, png_size_t count) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (count > state->data->size() - state->offset) {
+        state->offset = state->data->size();  // the fault is where the bytes run out
+        png_error(png, "the file ends early");
+    }
+    std::memcpy(out, state->data->data() + state->offset, count);
+    state->offset += count;
+}
+
+void write_to_memory(png_structp png, png_bytep data, png_size_t count) {
+    auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
+    state->out->append(reinterpret_cast<const char*>(data), count);
+}
+
+void flush_nothing(png_structp) {}
+
+// The libpng part of decoding; false with state->message set.
+bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage* image,
+                        IndexedImage* indexed, std::vector<PngText>* texts,
+                        std::vector<png_bytep>* rows) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, state, on_read_error, on_warning);
+    if (png == nullptr) {
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, state, read_from_memory);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // The CRCs already guard the data; zlib's own checksum costs a quarter of
+    // inflating a large sheet.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    png_set_user_limits(png, static_cast<png_uint_32>(maxWidth),
+                        static_cast<png_uint_32>(maxHeight));
+    png_read_info(png, info);
+    const bool keepIndices =
+        indexed != nullptr && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    if (keepIndices) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const std::size_t pixelBytes = keepIndices ? 1 : kRgbaBytes;
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * pixelBytes) {
+        png_error(png, "unexpected pixel layout");
+    }
+    std::uint8_t* pixels = nullptr;
+    if (keepIndices) {
+        indexed->width = static_cast<int>(width);
+        indexed->height = static_cast<int>(height);
+        indexed->indices.assign(static_cast<std::size_t>(width) * height, 0);
+        pixels = indexed->indices.data();
+        // Every index has an entry: those past the palette are opaque black.
+        indexed->paletteRgba.assign(256 * kRgbaBytes, 0);
+        png_colorp colours = nullptr;
+        int colourCount = 0;
+        png_get_PLTE(png, info, &colours, &colourCount);
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+        for (int i = 0; i < 256; ++i) {
+            std::uint8_t* entry = &indexed->paletteRgba[static_cast<std::size_t>(i) * kRgbaBytes];
+            if (i < colourCount) {
+                entry[0] = colours[i].red;
+                entry[1] = colours[i].green;
+                entry[2] = colours[i].blue;
+            }
+            entry[3] = i < alphaCount ? alphas[i] : 0xFF;
+        }
+    } else {
+        image->width = static_cast<int>(width);
+        image->height = static_cast<int>(height);
+        image->pixels.assign(static_cast<std::size_t>(width) * height * kRgbaBytes, 0);
+        pixels = image->pixels.data();
+    }
+    rows->resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        (*rows)[y] = pixels + static_cast<std::size_t>(y) * width * pixelBytes;
+    png_read_image(png, rows->data());
+    png_read_end(png, info);
+    png_textp text = nullptr;
+    int count = 0;
+    png_get_text(png, info, &text, &count);
+    for (int i = 0; i < count; ++i) {
+        texts->push_back({text[i].key != nullptr ? text[i].key : "",
+                          text[i].text != nullptr ? std::string(text[i].text, text[i].text_length)
+                                                  : std::string()});
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// What a picture to encode looks like to libpng.
+struct EncodeShape {
+    int width = 0;
+    int height = 0;
+    int colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    int bitDepth = 8;
+    const std::vector<png_color>* palette = nullptr;  // palette pictures only
+    const std::vector<png_byte>* alpha = nullptr;
+};
+
+bool encode_with_libpng(WriteState* state, const EncodeShape* shape, std::vector<png_text>* texts,
+                        std::vector<png_bytep>* rows) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, state, on_write_error, on_warning);
+    if (png == nullptr) {
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        keep_message(state->message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, state, write_to_memory, flush_nothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(shape->width),
+                 static_cast<png_uint_32>(shape->height), shape->bitDepth, shape->colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (shape->palette != nullptr) {
+        png_set_PLTE(png, info, shape->palette->data(), static_cast<int>(shape->palette->size()));
+        png_set_tRNS(png, info, shape->alpha->data(), static_cast<int>(shape->alpha->size()),
+                     nullptr);
+    }
+    png_set_compression_level(png, kCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    if (!texts->empty())
+        png_set_text(png, info, texts->data(), static_cast<int>(texts->size()));
+    png_write_info(png, info);
+    if (shape->bitDepth < 8)
+        png_set_packing(png);
+    png_write_image(png, rows->data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::vector<png_text> text_chunks(const std::vector<PngText>& texts) {
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::memset(&chunks[i], 0, sizeof chunks[i]);
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].key.c_str());
+        chunks[i].text = const_cast<char*>(texts[i].value.c_str());
+        chunks[i].text_length = texts[i].value.size();
+    }
+    return chunks;
+}
+
+bool encode(const EncodeShape& shape, const std::uint8_t* pixels, std::size_t rowBytes,
+            const std::vector<PngText>& texts, std::string* png, std::string* error) {
+    std::vector<png_text> chunks = text_chunks(texts);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(shape.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = const_cast<png_bytep>(pixels + y * rowBytes);
+    WriteState state;
+    state.out = png;
+    if (encode_with_libpng(&state, &shape, &chunks, &rows))
+        return true;
+    png->clear();
+    *error = std::string("cannot encode the PNG: ") + state.message;
+    return false;
+}
+
+// libpng allocates a chunk's claimed length before reading it; a claim beyond
+// the end of the bytes in memory can never be met, so it is refused first.
+bool chunk_lengths_fit(const std::string& png, FormatError* error) {
+    std::size_t offset = kSignatureBytes;
+    while (offset + kChunkHeaderBytes <= png.size()) {
+        std::uint32_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            length = (length << 8) | static_cast<unsigned char>(png[offset + i]);
+        const std::size_t room = png.size() - offset - kChunkHeaderBytes;
+        if (length > room || room - length < kChunkCrcBytes) {
+            error->where = "byte " + std::to_string(offset);
+            error->message =
+                "a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
+            return false;
+        }
+        if (png.compare(offset + 4, 4, "IEND") == 0)
+            break;
+        offset += kChunkHeaderBytes + length + kChunkCrcBytes;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* image,
+                IndexedImage* indexed, std::vector<PngText>* texts, FormatError* error) {
+    *image = RgbaImage();
+    if (indexed != nullptr)
+        *indexed = IndexedImage();
+    texts->clear();
+    if (png.size() < kSignatureBytes ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(png.data()), 0, kSignatureBytes) != 0) {
+        error->where = "byte 0";
+        error->message = "not a PNG file";
+        return false;
+    }
+    if (!chunk_lengths_fit(png, error))
+        return false;
+    ReadState state;
+    state.data = &png;
+    std::vector<png_bytep> rows;
+    if (decode_with_libpng(&state, maxWidth, maxHeight, image, indexed, texts, &rows))
+        return true;
+    *image = RgbaImage();
+    if (indexed != nullptr)
+        *indexed = IndexedImage();
+    texts->clear();
+    error->where = "byte " + std::to_string(state.offset);
+    error->message = state.message;
+    return false;
+}
+
+bool encode_png(const RgbaImage& image, const std::vector<PngText>& texts, std::string* png,
+                std::string* error) {
+    png->clear();
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * kRgbaBytes) {
+        *error = "a PNG needs at least one pixel";
+        return false;
+    }
+    EncodeShape shape;
+    shape.width = image.width;
+    shape.height = image.height;
+    return encode(shape, image.pixels.data(), static_cast<std::size_t>(image.width) * kRgbaBytes,
+                  texts, png, error);
+}
+
+bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& texts,
+                        std::string* png, std::string* error) {
+    png->clear();
+    const std::size_t entries = image.paletteRgba.size() / kRgbaBytes;
+    if (image.width <= 0 || image.height <= 0 || entries == 0 || entries > 256 ||
+        image.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
+        *error = "a palette PNG needs at least one pixel and 1 to 256 colours";
+        return false;
+    }
+    std::vector<png_color> palette(entries);
+    std::vector<png_byte> alpha(entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        palette[i] = {image.paletteRgba[i * 4], image.paletteRgba[i * 4 + 1],
+                      image.paletteRgba[i * 4 + 2]};
+        alpha[i] = image.paletteRgba[i * 4 + 3];
+    }
+    EncodeShape shape;
+    shape.width = image.width;
+    shape.height = image.height;
+    shape.colourType = PNG_COLOR_TYPE_PALETTE;
+    shape.bitDepth = entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
+    shape.palette = &palette;
+    shape.alpha = &alpha;
+    return encode(shape, image.indices.data(), static_cast<std::size_t>(image.width), texts, png,
+                  error);
+}
+
+}  // namespace qkf

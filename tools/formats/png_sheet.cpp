@@ -1,0 +1,283 @@
+// The PNG sheet: 16 x 8 cells of the font's size in code order, each pixel its
+// colour value (red in the low byte) and alpha 0 where the value is the font's
+// transparent one. The transparent value travels in a text chunk, so exporting
+// and importing again gives the same .qkf byte for byte.
+#include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "font_formats.h"
+
+namespace qkf {
+namespace {
+
+constexpr const char* kTransparentKey = "qkf-transparent";
+constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
+constexpr int kRgbaBytes = 4;
+constexpr std::size_t kPngSignatureBytes = 8;
+constexpr std::size_t kChunkHeaderBytes = 8;  // length and type
+constexpr std::size_t kChunkCrcBytes = 4;
+
+std::string hex32(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08" PRIX32, value);
+    return text;
+}
+
+// Strictly "0x" and eight hex digits, as the exporter writes it.
+bool parse_hex32(const std::string& text, std::uint32_t* value) {
+    if (text.size() != 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return false;
+    std::uint32_t result = 0;
+    for (std::size_t i = 2; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return false;
+        }
+        result = (result << 4) | static_cast<std::uint32_t>(digit);
+    }
+    *value = result;
+    return true;
+}
+
+std::uint32_t big_endian_at(const std::string& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+// Offset of the tEXt chunk holding `key`, for error messages; the file has
+// already been decoded, but is walked defensively all the same.
+std::size_t text_chunk_offset(const std::string& png, const std::string& key) {
+    std::size_t offset = kPngSignatureBytes;
+    while (offset + kChunkHeaderBytes <= png.size()) {
+        const std::uint32_t length = big_endian_at(png, offset);
+        const std::size_t data = offset + kChunkHeaderBytes;
+        if (length > png.size() - data)
+            break;
+        if (png.compare(offset + 4, 4, "tEXt") == 0 && length > key.size() &&
+            png.compare(data, key.size(), key) == 0 && png[data + key.size()] == '\0') {
+            return offset;
+        }
+        offset = data + length + kChunkCrcBytes;
+    }
+    return 0;
+}
+
+// The sheet's colours in order of appearance: entry 0 is the transparent value
+// (alpha 0), the others opaque 24-bit values.
+class SheetPalette {
+  public:
+    explicit SheetPalette(std::uint32_t transparent) : transparent_(transparent) {
+        slots_.fill(kEmpty);
+        rgba_ = {static_cast<std::uint8_t>(transparent),
+                 static_cast<std::uint8_t>(transparent >> 8),
+                 static_cast<std::uint8_t>(transparent >> 16), 0};
+    }
+
+    // The value's entry, added if new; -1 once more than 256 colours are needed.
+    int index_of(std::uint32_t value) {
+        if (value == transparent_)
+            return 0;
+        if (value == lastValue_)
+            return lastIndex_;
+        std::size_t slot = (value * 2654435761u) >> (32 - kSlotBits);
+        while (slots_[slot] != kEmpty && values_[slot] != value)
+            slot = (slot + 1) & (kSlots - 1);
+        if (slots_[slot] == kEmpty) {
+            const int entries = static_cast<int>(rgba_.size() / kRgbaBytes);
+            if (entries == kMaxEntries)
+                return -1;
+            slots_[slot] = static_cast<std::int16_t>(entries);
+            values_[slot] = value;
+            rgba_.insert(rgba_.end(),
+                         {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                          static_cast<std::uint8_t>(value >> 16), 0xFF});
+        }
+        lastValue_ = value;
+        lastIndex_ = slots_[slot];
+        return lastIndex_;
+    }
+    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+
+  private:
+    static constexpr int kMaxEntries = 256;
+    static constexpr int kSlotBits = 10;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static constexpr std::int16_t kEmpty = -1;
+
+    std::uint32_t transparent_;
+    std::uint32_t lastValue_ = 0xFFFFFFFFu;  // above 24 bits: never an opaque value
+    int lastIndex_ = 0;
+    std::array<std::int16_t, kSlots> slots_{};
+    std::array<std::uint32_t, kSlots> values_{};
+    std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace
+
+bool export_png_sheet(const qkFont& font, std::string* png, std::string* error) {
+    if (font.width <= 0 || font.height <= 0) {
+        *error = "a font of " + std::to_string(font.width) + " x " + std::to_string(font.height) +
+                 " pixels cannot be a PNG sheet";
+        return false;
+    }
+    const std::uint32_t transparent = static_cast<std::uint32_t>(font.transparent);
+    const std::vector<PngText> texts = {{kTransparentKey, hex32(transparent)}};
+    const int width = font.width * kSheetColumns;
+    const int height = font.height * kSheetRows;
+    // Fonts rarely have more than a few colours: a palette sheet is a quarter of
+    // the data to compress (less still at 1, 2 or 4 bits a pixel).
+    IndexedImage indexed;
+    indexed.width = width;
+    indexed.height = height;
+    indexed.indices.resize(static_cast<std::size_t>(width) * height);
+    SheetPalette palette(transparent);
+    bool fits = true;
+    // Glyph by glyph, column by column: the values are read in storage order,
+    // and the few sheet rows of one cell being written stay in the cache.
+    const std::size_t sheetWidth = static_cast<std::size_t>(width);
+    for (int code = 0; code < kExportedGlyphs && fits; ++code) {
+        const std::size_t left = static_cast<std::size_t>(code % kSheetColumns) * font.width;
+        const std::size_t top = static_cast<std::size_t>(code / kSheetColumns) * font.height;
+        for (int x = 0; x < font.width && fits; ++x) {
+            const int* column = font.glyphs[code][x];
+            std::uint8_t* out = &indexed.indices[top * sheetWidth + left + x];
+            for (int y = 0; y < font.height; ++y, out += sheetWidth) {
+                const std::uint32_t value = static_cast<std::uint32_t>(column[y]);
+                if (value != transparent && (value & ~kColourBits) != 0) {
+                    *error = "glyph " + std::to_string(code) + " pixel (" + std::to_string(x) +
+                             ", " + std::to_string(y) + ") is " + hex32(value) +
+                             ", which uses bits above the 24 colour bits a PNG sheet holds";
+                    return false;
+                }
+                const int index = palette.index_of(value);
+                if (index < 0) {
+                    fits = false;
+                    break;
+                }
+                *out = static_cast<std::uint8_t>(index);
+            }
+        }
+    }
+    if (fits) {
+        indexed.paletteRgba = palette.rgba();
+        return encode_indexed_png(indexed, texts, png, error);
+    }
+    indexed = IndexedImage();
+
+    RgbaImage sheet;
+    sheet.width = width;
+    sheet.height = height;
+    sheet.pixels.resize(static_cast<std::size_t>(width) * height * kRgbaBytes);
+    const std::uint8_t clear[kRgbaBytes] = {static_cast<std::uint8_t>(transparent),
+                                            static_cast<std::uint8_t>(transparent >> 8),
+                                            static_cast<std::uint8_t>(transparent >> 16), 0};
+    const std::size_t rowBytes = sheetWidth * kRgbaBytes;
+    for (int code = 0; code < kGlyphSlots; ++code) {
+        const std::size_t left = static_cast<std::size_t>(code % kSheetColumns) * font.width;
+        const std::size_t top = static_cast<std::size_t>(code / kSheetColumns) * font.height;
+        for (int x = 0; x < font.width; ++x) {
+            std::uint8_t* out = &sheet.pixels[top * rowBytes + (left + x) * kRgbaBytes];
+            for (int y = 0; y < font.height; ++y, out += rowBytes) {
+                if (code >= kExportedGlyphs) {
+                    std::memcpy(out, clear, kRgbaBytes);
+                    continue;
+                }
+                const std::uint32_t value = static_cast<std::uint32_t>(font.glyphs[code][x][y]);
+                out[0] = static_cast<std::uint8_t>(value);
+                out[1] = static_cast<std::uint8_t>(value >> 8);
+                out[2] = static_cast<std::uint8_t>(value >> 16);
+                out[3] = value == transparent ? 0 : 0xFF;
+            }
+        }
+    }
+    return encode_png(sheet, texts, png, error);
+}
+
+bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error) {
+    free_font(font);
+    RgbaImage rgba;
+    IndexedImage indexed;
+    std::vector<PngText> texts;
+    if (!decode_png(png, kMaxFontSide * kSheetColumns, kMaxFontSide * kSheetRows, &rgba, &indexed,
+                    &texts, error)) {
+        return false;
+    }
+    const bool isIndexed = indexed.width > 0;
+    const int sheetWidth = isIndexed ? indexed.width : rgba.width;
+    const int sheetHeight = isIndexed ? indexed.height : rgba.height;
+    // The picture's size in the IHDR chunk: width at byte 16, height at byte 20.
+    if (sheetWidth % kSheetColumns != 0 || sheetHeight % kSheetRows != 0) {
+        const bool wide = sheetWidth % kSheetColumns != 0;
+        error->where = wide ? "byte 16" : "byte 20";
+        error->message = "a sheet of " + std::to_string(sheetWidth) + " x " +
+                         std::to_string(sheetHeight) + " pixels is not 16 x 8 equal cells";
+        return false;
+    }
+    std::uint32_t transparent = 0;
+    for (const PngText& text : texts) {
+        if (text.key != kTransparentKey)
+            continue;
+        if (!parse_hex32(text.value, &transparent)) {
+            error->where = "byte " + std::to_string(text_chunk_offset(png, kTransparentKey));
+            error->message = std::string("text chunk '") + kTransparentKey +
+                             "' is not a value 0x00000000 to 0xFFFFFFFF";
+            return false;
+        }
+    }
+    const int width = sheetWidth / kSheetColumns;
+    const int height = sheetHeight / kSheetRows;
+    init_font(font, width, height, static_cast<int>(transparent));
+    if (font->glyphs[0] == nullptr) {
+        error->where.clear();
+        error->message = "out of memory for a " + std::to_string(width) + " x " +
+                         std::to_string(height) + " font";
+        return false;
+    }
+    font->transparent = static_cast<int>(transparent);
+    // Each palette entry's value once; RGBA pixels are turned into values as read.
+    std::array<int, 256> entryValue{};
+    for (std::size_t i = 0; isIndexed && i < entryValue.size(); ++i) {
+        const std::uint8_t* entry = &indexed.paletteRgba[i * kRgbaBytes];
+        entryValue[i] = entry[3] == 0
+                            ? static_cast<int>(transparent)
+                            : static_cast<int>(static_cast<std::uint32_t>(entry[0]) |
+                                               static_cast<std::uint32_t>(entry[1]) << 8 |
+                                               static_cast<std::uint32_t>(entry[2]) << 16);
+    }
+    // Glyph by glyph, column by column, as the font stores its values.
+    const std::size_t pixelBytes = isIndexed ? 1 : kRgbaBytes;
+    const std::size_t rowBytes = static_cast<std::size_t>(sheetWidth) * pixelBytes;
+    const std::uint8_t* pixels = isIndexed ? indexed.indices.data() : rgba.pixels.data();
+    for (int code = 0; code < kExportedGlyphs; ++code) {
+        const std::size_t left = static_cast<std::size_t>(code % kSheetColumns) * width;
+        const std::size_t top = static_cast<std::size_t>(code / kSheetColumns) * height;
+        for (int x = 0; x < width; ++x) {
+            int* column = font->glyphs[code][x];
+            const std::uint8_t* pixel = pixels + top * rowBytes + (left + x) * pixelBytes;
+            for (int y = 0; y < height; ++y, pixel += rowBytes) {
+                if (isIndexed) {
+                    column[y] = entryValue[*pixel];
+                } else if (pixel[3] != 0) {
+                    column[y] = static_cast<int>(static_cast<std::uint32_t>(pixel[0]) |
+                                                 static_cast<std::uint32_t>(pixel[1]) << 8 |
+                                                 static_cast<std::uint32_t>(pixel[2]) << 16);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace qkf

@@ -1,0 +1,62 @@
+// The text printer's layout rules, free of any display, so that everything qkf
+// makes from a font (rendered text, BMFont advances) places glyphs exactly as
+// the SDL printer does: each glyph starts on the rightmost column the latest
+// drawing glyph drew, a blank glyph repeats that advance, and a newline moves
+// down by the largest glyph row drawn so far in the text.
+#pragma once
+
+#include <qkfont.h>
+
+#include <string>
+
+namespace qkf {
+
+constexpr unsigned char kNewline = '\n';
+
+// Where the printer's pen goes for one glyph: `draws` is false for a glyph whose
+// every pixel is transparent; otherwise `advance` is its rightmost drawn column
+// and `lowestRow` its lowest drawn row.
+struct GlyphExtent {
+    bool draws = false;
+    int advance = 0;
+    int lowestRow = 0;
+};
+
+GlyphExtent glyph_extent(const qkFont& font, int code);
+
+// Calls draw(x, y, value) for every pixel the printer draws for `text` with the
+// first glyph's top-left corner at (x, y), in the printer's order (glyph by
+// glyph, column by column, top to bottom). Codes 128-255 have no glyph and are
+// skipped, as the printer skips them.
+template <typename DrawPixel>
+void lay_out_text(const qkFont& font, int x, int y, const std::string& text, DrawPixel draw) {
+    int penX = x;
+    int penY = y;
+    int advance = 0;
+    int lineHeight = 0;
+    for (const char character : text) {
+        const unsigned char code = static_cast<unsigned char>(character);
+        if (code == kNewline) {
+            penX = x;
+            penY += lineHeight;
+            continue;
+        }
+        if (code >= kGlyphSlots || font.glyphs[code] == nullptr)
+            continue;
+        int* const* glyph = font.glyphs[code];
+        for (int column = 0; column < font.width; ++column) {
+            const int* values = glyph[column];
+            for (int row = 0; row < font.height; ++row) {
+                if (values[row] == font.transparent)
+                    continue;
+                draw(penX + column, penY + row, values[row]);
+                advance = column;
+                if (row > lineHeight)
+                    lineHeight = row;
+            }
+        }
+        penX += advance;
+    }
+}
+
+}  // namespace qkf
