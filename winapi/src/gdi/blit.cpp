@@ -30,8 +30,20 @@ struct Axis {
     std::vector<int> sourceLast;
 };
 
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
-    return (a + b - 1) / b;
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Source pixel `i` of `sourceCount` lands on the destination pixel that holds its
+// centre, and a stretched destination pixel shows the source pixel under its
+// centre; a centre exactly on a boundary belongs to the lower pixel. This is the
+// platform's choice of rows and columns, measured on both axes, shrinking and
+// stretching.
+std::int64_t first_source_of(std::int64_t i, std::int64_t sourceCount, std::int64_t destCount) {
+    if (sourceCount <= destCount) {
+        return floor_div((2 * i + 1) * sourceCount - 1, 2 * destCount);
+    }
+    return floor_div(2 * i * sourceCount - destCount, 2 * destCount) + 1;
 }
 
 Axis map_axis(std::int64_t destCorner, std::int64_t destSize, LONG visibleFirst, LONG visibleEnd,
@@ -48,13 +60,10 @@ Axis map_axis(std::int64_t destCorner, std::int64_t destSize, LONG visibleFirst,
     Axis axis;
     axis.destFirst = destStart + firstIndex;
     for (std::int64_t i = firstIndex; i < endIndex; ++i) {
-        std::int64_t first;
-        std::int64_t last;
-        if (sourceCount <= destCount) {
-            first = last = i * sourceCount / destCount;
-        } else {
-            first = ceil_div(i * sourceCount, destCount);
-            last = keepOnePixel ? first : ceil_div((i + 1) * sourceCount, destCount) - 1;
+        std::int64_t first = first_source_of(i, sourceCount, destCount);
+        std::int64_t last = first;
+        if (sourceCount > destCount && !keepOnePixel) {
+            last = first_source_of(i + 1, sourceCount, destCount) - 1;
         }
         if (mirrored) {
             const std::int64_t mirroredFirst = sourceCount - 1 - last;
