@@ -209,18 +209,20 @@ std::string groups_seen(const std::vector<COLORREF>& pixels) {
 TEST(StretchBlt, EachDestinationPixelTakesTheSourcePixelsCentredOnIt) {
     const CentreCase cases[] = {
         {3, 7, "0 0 1 1 1 2 2"},
-        {2, 5, "0 0 0 1 1"},                // centre of pixel 2 at 1.0: the lower source
-        {4, 10, "0 0 0 1 1 2 2 2 3 3"},     // ties at pixels 2 and 7
-        {20, 37, "0 0 1 1 2 2 3 4 4 5 5 6 6 7 7 8 8 9 9 10 11 11 12 12 13 13 14 14 15 15 16 "
-                 "17 17 18 18 19 19"},      // pixel 18's centre is 10.0 exactly
-        {5, 3, "0+1 2 3+4"},                // source 1's centre at 0.9, source 2's at 1.5
-        {5, 2, "0+1+2 3+4"},                // source 2's centre on the boundary 1.0
+        {2, 5, "0 0 0 1 1"},             // centre of pixel 2 at 1.0: the lower source
+        {4, 10, "0 0 0 1 1 2 2 2 3 3"},  // ties at pixels 2 and 7
+        {20, 37,
+         "0 0 1 1 2 2 3 4 4 5 5 6 6 7 7 8 8 9 9 10 11 11 12 12 13 13 14 14 15 15 16 "
+         "17 17 18 18 19 19"},  // pixel 18's centre is 10.0 exactly
+        {5, 3, "0+1 2 3+4"},    // source 1's centre at 0.9, source 2's at 1.5
+        {5, 2, "0+1+2 3+4"},    // source 2's centre on the boundary 1.0
         {8, 3, "0+1+2 3+4 5+6+7"},
         {8, 5, "0+1 2 3+4 5 6+7"},
-        {9, 6, "0+1 2 3+4 5 6+7 8"},        // sources 1, 4 and 7 centred on boundaries
+        {9, 6, "0+1 2 3+4 5 6+7 8"},  // sources 1, 4 and 7 centred on boundaries
         {10, 4, "0+1+2 3+4 5+6+7 8+9"},
         {20, 7, "0+1+2 3+4+5 6+7+8 9+10 11+12+13 14+15+16 17+18+19"},
         {23, 11, "0+1 2+3 4+5 6+7 8+9 10+11+12 13+14 15+16 17+18 19+20 21+22"},
+        // One destination pixel: every source pixel is dropped onto it, the last one too.
         {24, 1, "0+1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23"},
     };
     for (const CentreCase& c : cases) {

@@ -102,9 +102,9 @@ TEST_F(SampleWindowTest, OuterAndClientSizesHoldTheEditorsLayout) {
     POINT origin{0, 0};
     ClientToScreen(window_, &origin);
     EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19);
-    EXPECT_EQ(origin.y - outer.top,
-              GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                  GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(origin.y - outer.top, GetSystemMetrics(SM_CYDLGFRAME) +
+                                        GetSystemMetrics(SM_CYCAPTION) +
+                                        GetSystemMetrics(SM_CYMENU));
     // Grid to 210 x 270, side panel to x 320, web address line to y 298 fit.
     EXPECT_GE(client.right, sample::kSwatchLeft + 100);
     EXPECT_GE(client.bottom, sample::kGridBottom + 3 + 25);
