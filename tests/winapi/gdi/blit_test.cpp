@@ -88,6 +88,15 @@ TEST(BitBlt, OverlappingCopyWithinOneDcDoesNotSmear) {
                                           letters(), gdi_test::current_test_name() + "_up"));
 }
 
+TEST(BitBlt, NegativeSizesRunBackFromTheCornersWithoutMirroring) {
+    MemoryCanvas source(6, 2, kPaper);
+    source.load(picture({"abcdef", "ghijkl"}));
+    MemoryCanvas dest(8, 3, kPaper);
+    EXPECT_TRUE(BitBlt(dest.dc(), 5, 2, -3, -2, source.dc(), 4, 1, SRCCOPY));
+    EXPECT_TRUE(gdi_test::matches_picture(dest.pixels(), {"........", "...cde..", "...ijk.."},
+                                          letters(), gdi_test::current_test_name()));
+}
+
 TEST(BitBlt, OnlyCopyIsOfferedAndEmptySizesFail) {
     MemoryCanvas source(2, 2, RGB(1, 1, 1));
     MemoryCanvas dest(2, 2, kPaper);
@@ -165,16 +174,22 @@ INSTANTIATE_TEST_SUITE_P(
                     values(2, 1, {kS0, kS3})},
         StretchCase{"WhiteOnBlackOrsPixels", WHITEONBLACK, values(4, 1, {kS0, kS1, kS2, kS3}), 0, 0,
                     2, 1, 0, 0, 4, 1, values(2, 1, {kS0 | kS1, kS2 | kS3})},
-        // Negative sizes: the corners (x, y) and (x + w, y + h) bound the area, and
-        // opposite signs mirror it.
-        StretchCase{"MirrorByNegativeDestinationWidth", 0, picture({"abc"}), 3, 0, -3, 1, 0, 0, 3,
+        // Negative sizes: an extent w < 0 from corner x covers pixels x + w + 1 to x,
+        // the corner included; opposite signs mirror.
+        StretchCase{"MirrorByNegativeDestinationWidth", 0, picture({"abc"}), 2, 0, -3, 1, 0, 0, 3,
                     1, picture({"cba"})},
-        StretchCase{"RotateByNegativeSourceSize", 0, picture({"abc", "def", "ghi"}), 0, 0, 3, 3, 3,
-                    3, -3, -3, picture({"ihg", "fed", "cba"})},
-        StretchCase{"BothNegativeIsNoMirror", 0, picture({"abc"}), 3, 0, -3, 1, 3, 0, -3, 1,
+        StretchCase{"RotateByNegativeSourceSize", 0, picture({"abc", "def", "ghi"}), 0, 0, 3, 3, 2,
+                    2, -3, -3, picture({"ihg", "fed", "cba"})},
+        StretchCase{"BothNegativeIsNoMirror", 0, picture({"abc"}), 2, 0, -3, 1, 2, 0, -3, 1,
                     picture({"abc"})},
-        StretchCase{"MirroredEnlarge", 0, picture({"ab"}), 4, 0, -4, 1, 0, 0, 2, 1,
+        StretchCase{"MirroredEnlarge", 0, picture({"ab"}), 3, 0, -4, 1, 0, 0, 2, 1,
                     picture({"bbaa"})},
+        StretchCase{"NegativeExtentsIncludeTheirCorner", 0, picture({"abcdef"}), 5, 0, -3, 1, 4, 0,
+                    -3, 1, picture({"...cde.."})},
+        StretchCase{"NegativeDestinationFromItsCorner", 0, picture({"abcdef"}), 5, 0, -3, 1, 1, 0,
+                    3, 1, picture({"...dcb.."})},
+        StretchCase{"NegativeSourceFromItsCorner", 0, picture({"abcdef"}), 1, 0, 3, 1, 4, 0, -3, 1,
+                    picture({".edc...."})},
         // Destination pixels whose source lies outside the bitmap stay as they were.
         StretchCase{"SourcePartlyOutside", 0, picture({"ab"}), 0, 0, 4, 1, 1, 0, 2, 1,
                     picture({"bb.."})}),
@@ -232,21 +247,30 @@ TEST(StretchBlt, EachDestinationPixelTakesTheSourcePixelsCentredOnIt) {
             strip.push_back(0x00FFFFFFu & ~(1u << k));
         }
         for (const bool columns : {true, false}) {
-            const int sourceWidth = columns ? c.sourceCount : 1;
-            const int sourceHeight = columns ? 1 : c.sourceCount;
-            const int destWidth = columns ? c.destCount : 1;
-            const int destHeight = columns ? 1 : c.destCount;
-            MemoryCanvas source(sourceWidth, sourceHeight, kPaper);
-            source.load(values(sourceWidth, sourceHeight, strip));
-            MemoryCanvas dest(destWidth, destHeight, kPaper);
-            ASSERT_TRUE(StretchBlt(dest.dc(), 0, 0, destWidth, destHeight, source.dc(), 0, 0,
-                                   sourceWidth, sourceHeight, SRCCOPY));
-            std::vector<COLORREF> seen;
-            for (int i = 0; i < c.destCount; ++i) {
-                seen.push_back(GetPixel(dest.dc(), columns ? i : 0, columns ? 0 : i));
+            // Mirrored, the destination runs back from its corner pixel; counted from
+            // there it takes the same groups, ties included.
+            for (const bool mirrored : {false, true}) {
+                const int sourceWidth = columns ? c.sourceCount : 1;
+                const int sourceHeight = columns ? 1 : c.sourceCount;
+                const int destWidth = columns ? c.destCount : 1;
+                const int destHeight = columns ? 1 : c.destCount;
+                MemoryCanvas source(sourceWidth, sourceHeight, kPaper);
+                source.load(values(sourceWidth, sourceHeight, strip));
+                MemoryCanvas dest(destWidth, destHeight, kPaper);
+                const int corner = mirrored ? c.destCount - 1 : 0;
+                const int extent = mirrored ? -c.destCount : c.destCount;
+                ASSERT_TRUE(StretchBlt(dest.dc(), columns ? corner : 0, columns ? 0 : corner,
+                                       columns ? extent : 1, columns ? 1 : extent, source.dc(), 0,
+                                       0, sourceWidth, sourceHeight, SRCCOPY));
+                std::vector<COLORREF> seen;
+                for (int k = 0; k < c.destCount; ++k) {
+                    const int i = mirrored ? c.destCount - 1 - k : k;
+                    seen.push_back(GetPixel(dest.dc(), columns ? i : 0, columns ? 0 : i));
+                }
+                EXPECT_EQ(groups_seen(seen), c.groups)
+                    << c.sourceCount << " to " << c.destCount << (columns ? " columns" : " rows")
+                    << (mirrored ? ", mirrored" : "");
             }
-            EXPECT_EQ(groups_seen(seen), c.groups)
-                << c.sourceCount << " to " << c.destCount << (columns ? " columns" : " rows");
         }
     }
 }
