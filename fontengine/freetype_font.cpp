@@ -204,8 +204,12 @@ bool FreeTypeFont::setScalableSize(const FontSpec& spec, std::string* error) {
         ascent_ = static_cast<int>(round_div(cell * design.ascender, cellDesign));
         descent_ = static_cast<int>(cell - ascent_);
     } else {
-        ascent_ = static_cast<int>(ceil_div(design.ascender * emY_, design.unitsPerEm));
-        descent_ = static_cast<int>(ceil_div(design.descender * emY_, design.unitsPerEm));
+        // An em height scales the OS/2 Windows ascent and descent, each rounded to
+        // the nearest pixel on its own, as the platform's text metrics are.
+        ascent_ = static_cast<int>(round_div(design.ascender * emY_, design.unitsPerEm));
+        descent_ = static_cast<int>(round_div(design.descender * emY_, design.unitsPerEm));
+        if (ascent_ + descent_ <= 0)
+            ascent_ = 1;  // a tiny em still gets a one-row cell to draw in
     }
     averageWidth_ = spec.width > 0
                         ? static_cast<int>(clamp_size(spec.width))

@@ -12,12 +12,14 @@ using enginetest::open_or_fail;
 using enginetest::spec_for;
 
 // Liberation Sans: 2048 units per em, OS/2 winAscent 1854, winDescent 434, so
-// an em of n pixels gives ceil(1854 n / 2048) and ceil(434 n / 2048).
+// an em of n pixels gives 1854 n / 2048 and 434 n / 2048, each rounded to the
+// nearest pixel (em 11: 9.96 and 2.33; em 20: 18.1 and 4.24; em 32: 28.97 and
+// 6.78; em 64: 57.94 and 13.56).
 TEST(FontMetrics, NegativeHeightIsTheEmSize) {
     struct Case {
         int em, ascent, descent;
     };
-    const Case cases[] = {{11, 10, 3}, {20, 19, 5}, {32, 29, 7}, {64, 58, 14}};
+    const Case cases[] = {{11, 10, 2}, {20, 18, 4}, {32, 29, 7}, {64, 58, 14}};
     for (const Case& c : cases) {
         auto font = open_or_fail(spec_for("Liberation Sans", -c.em));
         ASSERT_NE(font, nullptr);
@@ -79,8 +81,8 @@ TEST(FontMetrics, WidthScalesTheEmHorizontallyOnly) {
 TEST(FontMetrics, DefaultAndExtremeSizesStayUsable) {
     auto byDefault = open_or_fail(spec_for("Liberation Sans", 0));
     ASSERT_NE(byDefault, nullptr);
-    EXPECT_EQ(byDefault->ascent(), 15);  // em 16
-    EXPECT_EQ(byDefault->descent(), 4);
+    EXPECT_EQ(byDefault->ascent(), 14);  // em 16: 14.48 and 3.39
+    EXPECT_EQ(byDefault->descent(), 3);
     for (int height : {INT32_MIN, INT32_MAX, -100000}) {
         fontengine::FontSpec spec = spec_for("Liberation Sans", height);
         spec.width = height;

@@ -182,7 +182,7 @@ void write_pgm(const std::string& path, const std::vector<std::string>& rows) {
 }
 
 TEST(DrawText, MatchesTheReferenceImage) {
-    // Liberation Sans, em 20, 1-bit, white on black at (1, 0): baseline on row 19.
+    // Liberation Sans, em 20, 1-bit, white on black at (1, 0): baseline on row 18.
     const std::vector<std::string> expected = {
 #include "reference_Ag_em20.inc"
     };

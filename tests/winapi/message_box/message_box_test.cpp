@@ -190,13 +190,17 @@ TEST_F(MessageBoxTest, SizedToTheTextAndCentredOnTheOwner) {
     EXPECT_NEAR((ownerRect.top + ownerRect.bottom) / 2, (shortRect.top + shortRect.bottom) / 2, 1);
 
     const std::string longText(40, 'w');
-    const std::string sentence = longText + " " + longText + " " + longText + " " + longText;
+    // Enough lines to outgrow the short box's 32-pixel icon by far.
+    std::string sentence = longText;
+    for (int word = 1; word < 6; ++word) {
+        sentence += " " + longText;
+    }
     show(owner_, sentence.c_str(), "Wrapped", MB_OK, presses(VK_RETURN));
     const RECT wrapped = boxRect_;
     EXPECT_LT(wrapped.right - wrapped.left, 520) << "long text wraps at a sensible width";
     EXPECT_GT(wrapped.bottom - wrapped.top, shortRect.bottom - shortRect.top + 20);
 
-    show(owner_, "one\ntwo\nthree\nfour", "Lines", MB_OK, presses(VK_RETURN));
+    show(owner_, "one\ntwo\nthree\nfour\nfive\nsix", "Lines", MB_OK, presses(VK_RETURN));
     EXPECT_GT(boxRect_.bottom - boxRect_.top, shortRect.bottom - shortRect.top + 20)
         << "line feeds start new lines";
 

@@ -84,6 +84,50 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{"DejaVu Sans", 20}, HeightCase{"DejaVu Sans", 37},
                       HeightCase{"Liberation Sans", -13}, HeightCase{"Liberation Sans", 24}));
 
+// Two known faces at two sizes each way, worked out from their OS/2 tables:
+// Liberation Sans has 2048 units per em, usWinAscent 1854 and usWinDescent 434;
+// DejaVu Sans 2048, 1901 and 483. An em of n pixels (negative lfHeight) scales
+// each of ascent and descent and rounds it to the nearest pixel; a positive
+// lfHeight is the whole cell, shared out in the same proportion. TextOutA at
+// (0, 0) puts the cell's top on row 0, so 'H' ends on the row above tmAscent.
+struct KnownFaceCase {
+    const char* face;
+    int lfHeight;
+    LONG height, ascent, descent, internalLeading;
+};
+
+TEST(FontHeights, KnownFacesGetThePlatformsMetricsAndBaseline) {
+    const KnownFaceCase cases[] = {
+        {"Liberation Sans", -13, 15, 12, 3, 2},  // 11.77 and 2.75
+        {"Liberation Sans", -20, 22, 18, 4, 2},  // 18.11 and 4.24
+        {"Liberation Sans", 20, 20, 16, 4, 2},   // 20 * 1854 / 2288 = 16.2; em 17.9
+        {"DejaVu Sans", -11, 13, 10, 3, 2},      // 10.21 and 2.59
+        {"DejaVu Sans", -20, 24, 19, 5, 4},      // 18.56 and 4.72
+        {"DejaVu Sans", 24, 24, 19, 5, 3},       // 24 * 1901 / 2384 = 19.1; em 20.6
+    };
+    for (const KnownFaceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.lfHeight));
+        gdi_test::MemoryCanvas canvas(60, 60, RGB(0, 0, 0));
+        FontRequest request;
+        request.face = c.face;
+        request.height = c.lfHeight;
+        request.quality = NONANTIALIASED_QUALITY;
+        SelectedFont font(canvas.dc(), request);
+        const TEXTMETRICA metrics = metrics_of(canvas.dc());
+        EXPECT_EQ(metrics.tmHeight, c.height);
+        EXPECT_EQ(metrics.tmAscent, c.ascent);
+        EXPECT_EQ(metrics.tmDescent, c.descent);
+        EXPECT_EQ(metrics.tmInternalLeading, c.internalLeading);
+
+        SetTextColor(canvas.dc(), RGB(255, 255, 255));
+        SetBkColor(canvas.dc(), RGB(0, 0, 0));
+        ASSERT_TRUE(TextOutA(canvas.dc(), 0, 0, "H", 1));
+        const RECT ink = text_test::ink_box(canvas.pixels(), RGB(0, 0, 0));
+        EXPECT_EQ(ink.bottom, c.ascent) << "the row below H's feet is the baseline";
+        EXPECT_GT(ink.bottom - ink.top, c.ascent / 2);
+    }
+}
+
 TEST(FontHeights, ZeroGivesTheEnginesDefaultSize) {
     gdi_test::MemoryCanvas canvas(8, 8, 0);
     FontRequest request;

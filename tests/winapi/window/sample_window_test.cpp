@@ -96,7 +96,15 @@ TEST_F(SampleWindowTest, OuterAndClientSizesHoldTheEditorsLayout) {
     EXPECT_EQ(350, outer.right - outer.left);
     EXPECT_EQ(350, outer.bottom - outer.top);
     EXPECT_EQ(344, client.right);
-    EXPECT_EQ(305, client.bottom);
+    EXPECT_EQ(306, client.bottom);
+    // The client area starts below the frame, the caption and a menu bar exactly
+    // SM_CYMENU tall, as on the platform (19 pixels there too).
+    POINT origin{0, 0};
+    ClientToScreen(window_, &origin);
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19);
+    EXPECT_EQ(origin.y - outer.top, GetSystemMetrics(SM_CYDLGFRAME) +
+                                        GetSystemMetrics(SM_CYCAPTION) +
+                                        GetSystemMetrics(SM_CYMENU));
     // Grid to 210 x 270, side panel to x 320, web address line to y 298 fit.
     EXPECT_GE(client.right, sample::kSwatchLeft + 100);
     EXPECT_GE(client.bottom, sample::kGridBottom + 3 + 25);
@@ -171,8 +179,8 @@ TEST_F(SampleWindowTest, AClickRepaintsOnlyItsCellAndOnlyThatIsPresented) {
     for (const RECT& r : presented) {
         EXPECT_GE(r.left, 3 + 39);
         EXPECT_LE(r.right, 3 + 51);
-        EXPECT_GE(r.top, 42 + 59);
-        EXPECT_LE(r.bottom, 42 + 71);
+        EXPECT_GE(r.top, 41 + 59);  // frame 3, caption 19 and menu bar 19 above the client
+        EXPECT_LE(r.bottom, 41 + 71);
     }
 }
 

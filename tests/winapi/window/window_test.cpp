@@ -117,9 +117,9 @@ TEST(WindowTest, OuterSizesLeaveTheClientAreasOfTheClassicFrame) {
     const DWORD editorStyle = WS_SYSMENU | WS_MINIMIZEBOX;
     const FrameCase cases[] = {
         {editorStyle, 0, true, 350, 350, 344,
-         305},  // main window, blank font: grid 210 x 270 + panel to 320
-        {editorStyle, 0, true, 550, 500, 544, 455},   // after New with 40 x 40
-        {editorStyle, 0, true, 150, 100, 144, 55},    // empty font
+         306},  // main window, blank font: grid 210 x 270 + panel to 320
+        {editorStyle, 0, true, 550, 500, 544, 456},   // after New with 40 x 40
+        {editorStyle, 0, true, 150, 100, 144, 56},    // empty font
         {editorStyle, 0, false, 200, 110, 194, 85},   // Convert: Edit to 180, button to y 65
         {editorStyle, 0, false, 180, 100, 174, 75},   // Options
         {editorStyle, 0, false, 400, 400, 394, 375},  // About
@@ -132,6 +132,13 @@ TEST(WindowTest, OuterSizesLeaveTheClientAreasOfTheClassicFrame) {
         EXPECT_EQ(c.outerWidth, adjusted.right - adjusted.left);
         EXPECT_EQ(c.outerHeight, adjusted.bottom - adjusted.top);
     }
+    // A menu bar adds exactly the height the system reports for one.
+    RECT withMenu{0, 0, 100, 100};
+    RECT withoutMenu = withMenu;
+    AdjustWindowRectEx(&withMenu, WS_OVERLAPPEDWINDOW, TRUE, 0);
+    AdjustWindowRectEx(&withoutMenu, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    EXPECT_EQ(withoutMenu.top - withMenu.top, GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(withMenu.bottom, withoutMenu.bottom);
     // Real windows: a class with menu 101 for the menu cases is the sample's; here
     // the frame without menu is checked through an actual window as well.
     HWND window = fixture.top(testwin::kClassName, editorStyle, 200, 110);

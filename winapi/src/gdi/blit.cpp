@@ -30,36 +30,54 @@ struct Axis {
     std::vector<int> sourceLast;
 };
 
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
-    return (a + b - 1) / b;
+// The first pixel an extent covers. A negative extent runs left (or up) from the
+// corner pixel and includes it, as the platform's does: (5, -3) is pixels 3 to 5.
+std::int64_t first_pixel(std::int64_t corner, std::int64_t size) {
+    return size < 0 ? corner + size + 1 : corner;
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The first source pixel that destination pixel `i` takes, both counted from their
+// corners. Shrinking, every source pixel lands on the destination pixel holding its
+// centre; stretching, a destination pixel shows the source pixel under its centre;
+// a centre exactly on a boundary belongs to the pixel nearer the corner. This is
+// the platform's choice of rows and columns, measured on both axes, shrinking and
+// stretching. No product overflows: i < destCount, and both counts are at most 2^31.
+std::int64_t first_source_of(std::int64_t i, std::int64_t sourceCount, std::int64_t destCount) {
+    if (sourceCount <= destCount) {
+        return floor_div((2 * i + 1) * sourceCount - 1, 2 * destCount);
+    }
+    return floor_div(2 * i * sourceCount - destCount, 2 * destCount) + 1;
 }
 
 Axis map_axis(std::int64_t destCorner, std::int64_t destSize, LONG visibleFirst, LONG visibleEnd,
               std::int64_t sourceCorner, std::int64_t sourceSize, LONG readableFirst,
               LONG readableEnd, bool keepOnePixel) {
-    const std::int64_t destStart = std::min(destCorner, destCorner + destSize);
+    const std::int64_t destStart = first_pixel(destCorner, destSize);
     const std::int64_t destCount = destSize < 0 ? -destSize : destSize;
-    const std::int64_t sourceStart = std::min(sourceCorner, sourceCorner + sourceSize);
+    const std::int64_t sourceStart = first_pixel(sourceCorner, sourceSize);
     const std::int64_t sourceCount = sourceSize < 0 ? -sourceSize : sourceSize;
-    const bool mirrored = (destSize < 0) != (sourceSize < 0);
 
     const std::int64_t firstIndex = std::max<std::int64_t>(0, visibleFirst - destStart);
     const std::int64_t endIndex = std::min<std::int64_t>(destCount, visibleEnd - destStart);
     Axis axis;
     axis.destFirst = destStart + firstIndex;
     for (std::int64_t i = firstIndex; i < endIndex; ++i) {
-        std::int64_t first;
-        std::int64_t last;
-        if (sourceCount <= destCount) {
-            first = last = i * sourceCount / destCount;
-        } else {
-            first = ceil_div(i * sourceCount, destCount);
-            last = keepOnePixel ? first : ceil_div((i + 1) * sourceCount, destCount) - 1;
+        // Both runs are counted from their corners, in the direction of their extents,
+        // so a mirrored blit breaks ties towards the corners as an unmirrored one does.
+        const std::int64_t fromCorner = destSize < 0 ? destCount - 1 - i : i;
+        std::int64_t first = first_source_of(fromCorner, sourceCount, destCount);
+        std::int64_t last = first;
+        if (sourceCount > destCount && !keepOnePixel) {
+            last = first_source_of(fromCorner + 1, sourceCount, destCount) - 1;
         }
-        if (mirrored) {
-            const std::int64_t mirroredFirst = sourceCount - 1 - last;
+        if (sourceSize < 0) {
+            const std::int64_t fromStart = sourceCount - 1 - last;
             last = sourceCount - 1 - first;
-            first = mirroredFirst;
+            first = fromStart;
         }
         first = std::max<std::int64_t>(sourceStart + first, readableFirst);
         last = std::min<std::int64_t>(sourceStart + last, readableEnd - 1);
@@ -135,12 +153,9 @@ BOOL blit(HDC destDc, int xDest, int yDest, int wDest, int hDest, HDC sourceDc, 
     const std::int64_t sy = std::int64_t{ySrc} + source->origin.y;
 
     if (wDest == wSrc && hDest == hSrc) {
-        const std::int64_t left = std::min<std::int64_t>(dx, dx + wDest);
-        const std::int64_t top = std::min<std::int64_t>(dy, dy + hDest);
-        const std::int64_t sourceLeft = std::min<std::int64_t>(sx, sx + wSrc);
-        const std::int64_t sourceTop = std::min<std::int64_t>(sy, sy + hSrc);
-        copy_unscaled(*dest->target, *source->target, destArea, readable, left, top, sourceLeft,
-                      sourceTop, wDest < 0 ? -std::int64_t{wDest} : wDest,
+        copy_unscaled(*dest->target, *source->target, destArea, readable, first_pixel(dx, wDest),
+                      first_pixel(dy, hDest), first_pixel(sx, wSrc), first_pixel(sy, hSrc),
+                      wDest < 0 ? -std::int64_t{wDest} : wDest,
                       hDest < 0 ? -std::int64_t{hDest} : hDest);
         return TRUE;
     }

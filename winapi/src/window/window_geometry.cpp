@@ -196,7 +196,7 @@ int WINAPI GetSystemMetrics(int nIndex) {
         case SM_CYEDGE:
             return kClientEdge;
         case SM_CYMENU:
-            return kMenuBarHeight - 1;
+            return kMenuBarHeight;
         case SM_CXICON:
         case SM_CYICON:
         case SM_CXCURSOR:

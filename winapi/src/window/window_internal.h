@@ -20,13 +20,13 @@ namespace winapi {
 struct DisplayWindow;
 
 // Metrics of the classic frame. With them a 350 x 350 overlapped window with a
-// menu bar keeps a 344 x 305 client area.
+// menu bar keeps a 344 x 306 client area.
 constexpr int kFixedFrame = 3;      // border of a window without a sizing frame
 constexpr int kSizingFrame = 4;     // border with WS_THICKFRAME
 constexpr int kThinBorder = 1;      // WS_BORDER alone
 constexpr int kClientEdge = 2;      // WS_EX_CLIENTEDGE
 constexpr int kCaptionHeight = 19;  // 18-pixel bar and a 1-pixel line below it
-constexpr int kMenuBarHeight = 20;  // 19-pixel bar and a 1-pixel line below it
+constexpr int kMenuBarHeight = 19;  // 18-pixel bar and a 1-pixel line below; SM_CYMENU
 constexpr int kCaptionButtonWidth = 16;
 constexpr int kCaptionButtonHeight = 14;
 constexpr int kScrollBarWidth = 16;
