@@ -1,6 +1,7 @@
 // The About window: its picture, the link text inside its zone, the link zone's
-// borders for the hand pointer, the underline and the click, the address opened through a stand-in opener first on the
-// search path, clicks elsewhere doing nothing, and the notice box that keeps its place.
+// borders for the hand pointer, the underline and the click, the address opened through a stand-in
+// opener first on the search path, clicks elsewhere doing nothing, and the notice box that keeps
+// its place.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -381,7 +381,9 @@ TEST_F(FileAssociationTest, TheDesktopCommandRunsTheProgramFromAPathWithBlanksAn
 
 TEST_F(FileAssociationTest, AProgramPathThatIsNotUtf8IsRegisteredButReportedForTheDesktop) {
     // A folder name in an 8-bit code page, as older systems made them.
-    const std::string folder = temp_path("Schriftgr\xf6\xdf" "e");
+    const std::string folder = temp_path(
+        "Schriftgr\xf6\xdf"
+        "e");
     fs::create_directories(folder);
     const std::string program = folder + "/qkfont";
     fs::copy_file(QKF_ASSOCIATION_PROBE, program);

@@ -106,8 +106,7 @@ TEST_F(FileCommandsTest, OpenOfAFontOfTheSameSizeKeepsTheLayout) {
     const RECT before = window_rect(mainWindow);
     const std::string path = temp_path("same.qkf");
     write_test_font(path, 20, 25);
-    run_with_steps([this] { menu_command(ID_FILE_OPEN); },
-                   {[path] { answer_file_dialog(path); }});
+    run_with_steps([this] { menu_command(ID_FILE_OPEN); }, {[path] { answer_file_dialog(path); }});
     ASSERT_EQ(path, editorState.fileName);
     const RECT after = window_rect(mainWindow);
     EXPECT_EQ((std::vector<LONG>{before.left, before.top, before.right, before.bottom}),

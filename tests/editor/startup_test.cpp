@@ -150,9 +150,13 @@ TEST_F(StartupTest, ACommandLineFileThatIsNotAFontStartsUntitledAndIsLeftAlone) 
         const char* why;
     };
     const Case cases[] = {
-        {"notes.txt", {'m', 'y', ' ', 'n', 'o', 't', 'e', 's', '\n'}, StartupNotice::NotAFont,
+        {"notes.txt",
+         {'m', 'y', ' ', 'n', 'o', 't', 'e', 's', '\n'},
+         StartupNotice::NotAFont,
          "is not a qkFont font file (.qkf)"},
-        {"cut.qkf", {0x9C, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 25}, StartupNotice::NotAFont,
+        {"cut.qkf",
+         {0x9C, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 25},
+         StartupNotice::NotAFont,
          "is not a qkFont font file (.qkf)"},
         {"empty.qkf", {}, StartupNotice::NotAFont, "is not a qkFont font file (.qkf)"},
         {"folder.qkf", {}, StartupNotice::CannotRead, "could not be read"},

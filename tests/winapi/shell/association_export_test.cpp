@@ -346,8 +346,7 @@ TEST(AssociationExport, AMimeappsListThatCannotBeReadWholeIsLeftAsItIs) {
         {"1.2 MB, over the 1 MiB limit",
          [&large](const std::string& path) { qkwintest::write_text(path, large); },
          "is larger than 1048576 bytes"},
-        {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0755); },
-         "cannot be read"},
+        {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0755); }, "cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,8 +504,7 @@ TEST(AssociationExport, ACommandOfThisProgramThatCannotBeExportedIsReported) {
         bool exported;
     };
     const Case cases[] = {
-        {"this program, not UTF-8", "\"" + latin1_link + "\"", ERROR_NO_UNICODE_TRANSLATION,
-         false},
+        {"this program, not UTF-8", "\"" + latin1_link + "\"", ERROR_NO_UNICODE_TRANSLATION, false},
         {"another program, not UTF-8", "\"/opt/qk\xe9/run\"", ERROR_SUCCESS, false},
         {"this program, plain text", "\"" + this_program() + "\"", ERROR_SUCCESS, true},
     };

@@ -232,7 +232,19 @@ std::int32_t run_transaction(const std::function<Change(Store&)>& change) {
         }
     }
     const Change result = change(store);
-    if ((result.modified || replace_damaged) && !write_store_text(path, serialize_store(store))) {
+    if (!result.modified && !replace_damaged) {
+        return result.status;
+    }
+    const std::string written = serialize_store(store);
+    // A store over the limit would be set aside as damaged at the next read, so the
+    // change that would make it so is refused instead.
+    if (written.size() > kMaxStoreBytes) {
+        if (replace_damaged) {
+            write_store_text(path, serialize_store(Store()));
+        }
+        return ERROR_NOT_ENOUGH_QUOTA;
+    }
+    if (!write_store_text(path, written)) {
         return ERROR_CANTWRITE;
     }
     return result.status;
