@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "registry/registry_file.h"
 #include "registry/registry_store.h"
 #include "registry_sandbox.h"
 #include "shell/export_files.h"
@@ -134,30 +135,39 @@ TEST(RegistryStoreLimits, AChangeToTheDeepestStoreKeepsEveryKey) {
 }
 
 TEST(RegistryStoreLimits, AChangeThatWouldPassTheLimitIsRefusedAndTheStoreKept) {
+    // The same rule as for the 64 MiB store, on a store limited to 64 KiB: reading and
+    // writing 64 MiB several times would take minutes under the sanitizers.
+    constexpr std::size_t kLimit = 64 * 1024;
     Sandbox sandbox;
-    // Values of the largest size until the store is a little under its limit.
-    const std::string megabyte(reg::kMaxValueDataBytes, 'v');
-    std::string text = "qkwin-registry 2\nkey HKEY_CURRENT_USER\\Big\n";
-    for (int n = 0; text.size() + megabyte.size() + 64 < reg::kMaxStoreBytes; ++n) {
-        text += "value :" + std::to_string(100 + n) + " binary :" + megabyte + "\n";
+    ASSERT_TRUE(
+        winapi::shell::replace_file(sandbox.registry_file(), "qkwin-registry 2\nend\n", nullptr));
+    auto set_value = [&](const std::string& name, std::size_t bytes) {
+        return reg::run_transaction(
+            [&](reg::Store& store) {
+                bool created = false;
+                reg::Key* key = store.root(reg::Root::kCurrentUser).add_child("Big", &created);
+                key->set_value(name, REG_BINARY, std::string(bytes, 'v'));
+                return reg::Change{ERROR_SUCCESS, true};
+            },
+            kLimit);
+    };
+    // Filled to a little under the limit.
+    for (int n = 0; n < 7; ++n) {
+        ASSERT_EQ(set_value("part" + std::to_string(n), 9000), ERROR_SUCCESS);
     }
-    text += "end\n";
-    ASSERT_TRUE(winapi::shell::replace_file(sandbox.registry_file(), text, nullptr));
+    const std::string full = qkwintest::read_text(sandbox.registry_file());
+    ASSERT_GT(full.size(), kLimit - 9000);
+    ASSERT_LE(full.size(), kLimit);
 
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Big", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, "one more", 0, REG_BINARY,
-                             reinterpret_cast<const BYTE*>(megabyte.data()),
-                             static_cast<DWORD>(megabyte.size())),
-              ERROR_NOT_ENOUGH_QUOTA);
-    EXPECT_TRUE(qkwintest::read_text(sandbox.registry_file()) == text) << "the store changed";
-    // A change that fits is still made.
-    EXPECT_EQ(RegSetValueExA(key, "small", 0, REG_BINARY, reinterpret_cast<const BYTE*>("x"), 1),
-              ERROR_SUCCESS);
-    DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExA(key, "small", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
-    EXPECT_EQ(size, 1u);
-    RegCloseKey(key);
+    EXPECT_EQ(set_value("one more", 9000), ERROR_NOT_ENOUGH_QUOTA);
+    EXPECT_EQ(qkwintest::read_text(sandbox.registry_file()), full) << "the store changed";
+    EXPECT_TRUE(
+        winapi::shell::list_files(sandbox.path() + "/config/qkwin", "registry.txt.damaged", "")
+            .empty());
+    // A change that fits is still made, and the store reads back with it.
+    EXPECT_EQ(set_value("small", 10), ERROR_SUCCESS);
+    EXPECT_NE(qkwintest::read_text(sandbox.registry_file()).find("value :small binary"),
+              std::string::npos);
 }
 
 }  // namespace
