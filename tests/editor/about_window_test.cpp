@@ -100,7 +100,7 @@ TEST_F(AboutWindowTest, TheLinkZoneBordersShowTheHandAndTheUnderline) {
 TEST_F(AboutWindowTest, TheLinkTextLiesInsideTheZone) {
     // Every link-coloured pixel between the banner and the notice box, plain and
     // underlined: the underline spans the text, so its end is the text's end.
-    auto expect_inside = [this](const char* state) {
+    auto expect_inside = [](const char* state) {
         SCOPED_TRACE(state);
         const wt::Image image = wt::client_pixels(aboutWindow);
         RECT drawn{image.width, image.height, -1, -1};
