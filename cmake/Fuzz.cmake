@@ -1,11 +1,11 @@
-# qkf_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir)
+# qkf_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir [ARGS libFuzzer options ...])
 # Builds a libFuzzer target and registers it as a CTest test labelled "fuzz" that
 # runs for QKF_FUZZ_SECONDS, starting from the committed seed corpus. New inputs
 # go to a scratch folder in the build tree, so the source tree stays untouched.
 set(QKF_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz target runs under CTest")
 
 function(qkf_add_fuzzer name)
-  cmake_parse_arguments(FUZZ "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(FUZZ "" "CORPUS" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${FUZZ_SOURCES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -14,7 +14,7 @@ function(qkf_add_fuzzer name)
   file(MAKE_DIRECTORY ${scratch})
   add_test(NAME ${name}
            COMMAND ${name} -max_total_time=${QKF_FUZZ_SECONDS} -rss_limit_mb=2048
-                   -malloc_limit_mb=512 -timeout=10 ${scratch} ${FUZZ_CORPUS})
+                   -malloc_limit_mb=512 -timeout=10 ${FUZZ_ARGS} ${scratch} ${FUZZ_CORPUS})
   math(EXPR limit "${QKF_FUZZ_SECONDS} * 2 + 60")
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${limit})
 endfunction()

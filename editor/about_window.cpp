@@ -7,6 +7,7 @@
 
 #include "editor_app.h"
 #include "editor_globals.h"
+#include "editor_rules.h"
 #include "web_address.h"
 
 namespace {
@@ -50,8 +51,14 @@ bool linkHovered = false;
 HCURSOR savedCursor = nullptr;
 HCURSOR handCursor = nullptr;
 
-std::string link_text() {
-    return std::string("Visit ") + kWebAddress;
+// The text must lie inside the link zone, which is what the pointer reacts to: the
+// address alone is too wide for it, so the text names the address's host.
+std::string link_text(HDC dc) {
+    return fit_link_text(kWebAddress, kLinkRight - kLinkLeft + 1, [dc](const std::string& text) {
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        return static_cast<int>(extent.cx);
+    });
 }
 
 HFONT create_link_font(bool underline) {
@@ -86,7 +93,7 @@ void paint(HWND window) {
     HGDIOBJ originalFont = SelectObject(dc, linkHovered ? linkFontUnderlined : linkFont);
     SetBkColor(dc, kLinkBackground);
     SetTextColor(dc, kLinkColour);
-    const std::string text = link_text();
+    const std::string text = link_text(dc);
     TextOutA(dc, kLinkLeft, kLinkTop, text.c_str(), static_cast<int>(text.size()));
     if (originalFont != nullptr) {
         SelectObject(dc, originalFont);

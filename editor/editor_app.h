@@ -5,17 +5,18 @@
 #include <windows.h>
 
 // --- Start-up and window set -----------------------------------------------------------
-enum class StartupNotice { None, PathTooLong };
+enum class StartupNotice { None, PathTooLong, NotAFont, CannotRead };
 
 // Fills the document from the command-line tail: the named file, or the blank font
-// and "Untitled.qkf". A path too long for the file-name buffer is refused.
+// and "Untitled.qkf". A path too long for the file-name buffer is refused, and so is
+// an existing file that is not a font or cannot be read, so Save cannot destroy it.
 StartupNotice prepare_document(const char* commandLineTail);
 // Registers the five classes, loads the bitmaps, creates the windows, sets the
 // title and shows the main window.
 void create_windows(HINSTANCE instance);
 void load_bitmaps(HINSTANCE instance);
-// Tells the user why a command-line path was not opened.
-void show_startup_notice(StartupNotice notice);
+// Tells the user why the path of `commandLineTail` was not opened.
+void show_startup_notice(StartupNotice notice, const char* commandLineTail);
 // Pumps messages until the quit message, releases the resources and returns its code.
 int run_message_loop();
 void release_resources();

@@ -94,8 +94,13 @@ bool write_entries(const std::string& program) {
     return written;
 }
 
-void notify_shell() {
+// Tells the shell that associations changed. False when the shell says it could not
+// pass this program's association on to the desktop (its path is not text the
+// desktop's files can hold); other causes leave the last error alone.
+bool notify_shell() {
+    SetLastError(ERROR_SUCCESS);
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    return GetLastError() != ERROR_NO_UNICODE_TRANSLATION;
 }
 
 }  // namespace
@@ -104,8 +109,14 @@ void register_file_type() {
     std::string program;
     // A cut path would register a program that does not exist: nothing is written.
     const bool written = program_path(&program) && write_entries(program);
-    notify_shell();
-    if (written) {
+    const bool desktopTold = notify_shell();
+    if (written && !desktopTold) {
+        MessageBoxA(mainWindow,
+                    "Error: Could not make the desktop association for .qkf files: the path of "
+                    "this application is not valid UTF-8 text. The registry association was "
+                    "written.",
+                    "Error...", MB_OK | MB_ICONWARNING);
+    } else if (written) {
         MessageBoxA(mainWindow, "Successfully Associated this application with .qkf files.\n",
                     "Worked", MB_OK | MB_ICONINFORMATION);
     } else {

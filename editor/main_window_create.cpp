@@ -134,7 +134,7 @@ void relayout_main_window() {
     move_control(c.characterList, side, 196, 250, 25);
     move_control(c.webAddressLine, 10, bottom + 23, 200, 25);
     move_control(c.toolLabel, grid_width_pixels(editorState) + 20, 255, 60, 25);
-    InvalidateRect(mainWindow, &kFullRepaint, TRUE);
+    invalidate_full_repaint(mainWindow);
 }
 
 void select_character(int code) {

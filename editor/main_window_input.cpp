@@ -60,6 +60,10 @@ void read_field(HWND field, char (&text)[kFieldTextBytes]) {
 
 }  // namespace
 
+void invalidate_full_repaint(HWND window) {
+    invalidate(window, editorState.fullRepaintArea());
+}
+
 void main_window_button_down(HWND window, int x, int y) {
     if (const std::optional<Rect> changed = editorState.applyTool(x, y)) {
         invalidate(window, *changed);
@@ -114,5 +118,5 @@ void character_selection_changed(HWND window) {
     if (selected >= 0 && selected <= kLastCharacterCode) {
         editorState.currentGlyph = static_cast<int>(selected);
     }
-    invalidate(window, kFullRepaint);
+    invalidate_full_repaint(window);
 }

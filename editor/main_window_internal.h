@@ -36,8 +36,6 @@ constexpr int kRedFieldId = 1;
 constexpr int kSetColorId = 4;
 constexpr int kCharacterListId = 5;
 constexpr int kLastCharacterCode = 126;
-// Invalidated after a change of glyph, a new layout and Open.
-constexpr RECT kFullRepaint{0, 0, 1024, 768};
 
 // The side panel's painted elements, placed from the current font's width.
 struct ToolButton {
@@ -61,6 +59,10 @@ RECT swatch_rect(const EditorState& state);
 RECT tool_button_rect(const EditorState& state, const ToolButton& button);
 // Inclusive hit areas, as the mouse handling tests them.
 bool in_inclusive_rect(const RECT& area, int x, int y);
+
+// Invalidates the full repaint rectangle and, for a font whose grid reaches beyond
+// it, the whole grid as well.
+void invalidate_full_repaint(HWND window);
 
 void create_main_window_contents(HWND window);
 // Makes the surface anew when the current font's grid needs more room than it has.

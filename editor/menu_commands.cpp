@@ -61,12 +61,17 @@ void open_font(HWND window) {
         refuse_open(window, path, FontFileCheck::CannotRead);
         return;
     }
+    const int previousWidth = editorState.font.width;
+    const int previousHeight = editorState.font.height;
     free_font(&editorState.font);
     editorState.font = loaded;
     copy_path(editorState.fileName, path);
     update_title();
-    InvalidateRect(window, &kFullRepaint, TRUE);
-    relayout_main_window();
+    invalidate_full_repaint(window);
+    // A new layout moves the side panel and activates the window: only when it must.
+    if (loaded.width != previousWidth || loaded.height != previousHeight) {
+        relayout_main_window();
+    }
     select_character(0);
 }
 

@@ -5,6 +5,7 @@
 #include "editor_app.h"
 #include "editor_globals.h"
 #include "editor_rules.h"
+#include "font_file_check.h"
 #include "main_window_internal.h"
 
 EditorState editorState;
@@ -41,18 +42,46 @@ StartupNotice prepare_document(const char* commandLineTail) {
         start_untitled();
         return StartupNotice::PathTooLong;
     }
+    // The desktop opens documents through the command line, so a file that is not a
+    // font is refused as Open refuses it: a later Save would overwrite it. A path
+    // that names nothing yet is kept, and Save makes the file.
+    const FontFileCheck verdict = check_font_file(path->c_str());
+    if (verdict == FontFileCheck::NotAFont) {
+        start_untitled();
+        return StartupNotice::NotAFont;
+    }
+    if (verdict == FontFileCheck::CannotRead && path_exists(path->c_str())) {
+        start_untitled();
+        return StartupNotice::CannotRead;
+    }
     std::memcpy(editorState.fileName, path->c_str(), path->size() + 1);
     read_font(&editorState.font, editorState.fileName);
     return StartupNotice::None;
 }
 
-void show_startup_notice(StartupNotice notice) {
-    if (notice == StartupNotice::PathTooLong) {
-        MessageBoxA(mainWindow,
-                    "The file path given on the command line is longer than 259 characters, so "
-                    "no file was opened. You are editing a new, untitled font.",
-                    "qkFont Editor", MB_OK | MB_ICONWARNING);
+void show_startup_notice(StartupNotice notice, const char* commandLineTail) {
+    std::string text;
+    const std::string path = command_line_path(commandLineTail).value_or("");
+    switch (notice) {
+        case StartupNotice::None:
+            return;
+        case StartupNotice::PathTooLong:
+            text =
+                "The file path given on the command line is longer than 259 characters, so no "
+                "file was opened. You are editing a new, untitled font.";
+            break;
+        case StartupNotice::NotAFont:
+            text = "The file \"" + path +
+                   "\" is not a qkFont font file (.qkf), so it was not opened. You are editing a "
+                   "new, untitled font, and the file is left as it is.";
+            break;
+        case StartupNotice::CannotRead:
+            text = "The file \"" + path +
+                   "\" could not be read, so it was not opened. You are editing a new, untitled "
+                   "font, and the file is left as it is.";
+            break;
     }
+    MessageBoxA(mainWindow, text.c_str(), "qkFont Editor", MB_OK | MB_ICONWARNING);
 }
 
 int run_message_loop() {
@@ -84,6 +113,6 @@ void release_resources() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineTail, int) {
     const StartupNotice notice = prepare_document(commandLineTail);
     create_windows(GetModuleHandleA(nullptr));
-    show_startup_notice(notice);
+    show_startup_notice(notice, commandLineTail);
     return run_message_loop();
 }

@@ -93,3 +93,43 @@ int colour_component(const char* text) {
     }
     return negative ? (256 - remainder) % 256 : remainder;
 }
+
+std::string web_address_host(const std::string& address) {
+    std::string rest = address;
+    const std::size_t scheme = rest.find("://");
+    if (scheme != std::string::npos) {
+        rest = rest.substr(scheme + 3);
+    }
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    const std::size_t user = rest.rfind('@');
+    if (user != std::string::npos) {
+        rest = rest.substr(user + 1);
+    }
+    // A colon followed by digits alone starts the port; a bracketed numeric host
+    // keeps the colons inside its brackets.
+    const std::size_t colon = rest.rfind(':');
+    const std::size_t bracket = rest.rfind(']');
+    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket) &&
+        colon + 1 < rest.size() &&
+        rest.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        rest = rest.substr(0, colon);
+    }
+    return rest.empty() ? address : rest;
+}
+
+std::string fit_link_text(const std::string& address, int maxWidth,
+                          const std::function<int(const std::string&)>& measure) {
+    const std::string host = web_address_host(address);
+    for (const std::string& text : {"Visit " + host, host}) {
+        if (measure(text) <= maxWidth) {
+            return text;
+        }
+    }
+    for (std::size_t kept = host.size(); kept-- > 0;) {
+        const std::string text = host.substr(0, kept) + "...";
+        if (measure(text) <= maxWidth) {
+            return text;
+        }
+    }
+    return "";
+}

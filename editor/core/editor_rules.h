@@ -2,6 +2,7 @@
 // number fields), kept apart from the windows so they are tested on their own.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,3 +34,13 @@ bool font_size_valid(int width, int height);
 // One colour component from a text: the number read as above, modulo 256, taken
 // from the number's exact value however many digits it has.
 int colour_component(const char* text);
+
+// The host part of a web address ("https://host:8080/page" gives "host"); the whole
+// address when it has no host part.
+std::string web_address_host(const std::string& address);
+
+// The About link's text for `address`, the first of these that `measure` finds at
+// most `maxWidth` wide: "Visit " and the host, the host alone, or the host cut short
+// and ended with "...".
+std::string fit_link_text(const std::string& address, int maxWidth,
+                          const std::function<int(const std::string&)>& measure);

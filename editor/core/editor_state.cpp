@@ -1,5 +1,7 @@
 #include "editor_state.h"
 
+#include <algorithm>
+
 #include "editor_rules.h"
 
 Rect EditorState::cellRect(GridCell cell) const {
@@ -10,6 +12,13 @@ Rect EditorState::cellRect(GridCell cell) const {
 
 Rect EditorState::gridArea() const {
     return Rect{0, 0, kCellSide * font.width + kGridLeft, kCellSide * font.height + kGridTop};
+}
+
+Rect EditorState::fullRepaintArea() const {
+    const Rect grid = gridArea();
+    return Rect{std::min(kFullRepaint.left, grid.left), std::min(kFullRepaint.top, grid.top),
+                std::max(kFullRepaint.right, grid.right),
+                std::max(kFullRepaint.bottom, grid.bottom)};
 }
 
 WindowSize EditorState::mainWindowSize() const {

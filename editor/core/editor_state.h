@@ -43,6 +43,9 @@ constexpr int kGridLeft = 10;
 constexpr int kGridTop = 20;
 constexpr int kStartGlyph = 97;
 constexpr int kStartColour = 0x000000FF;  // pure red
+// Repainted after a change of glyph, a new layout and Open; the grid of a large
+// font reaches beyond it, so fullRepaintArea() joins the two.
+constexpr Rect kFullRepaint{0, 0, 1024, 768};
 
 struct EditorState {
     qkFont font;
@@ -60,6 +63,8 @@ struct EditorState {
 
     Rect cellRect(GridCell cell) const;
     Rect gridArea() const;
+    // The full repaint rectangle joined with the grid area of the current font.
+    Rect fullRepaintArea() const;
     WindowSize mainWindowSize() const;
     std::optional<GridCell> hitCell(int px, int py) const;
     // Paints at (px, py) with the current tool; returns the area to repaint, or

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "qkfont.h"
 
@@ -49,4 +51,12 @@ FontFileCheck check_font_file(const char* path) {
         return FontFileCheck::CannotRead;
     }
     return check_font_header(header, count);
+}
+
+bool path_exists(const char* path) {
+    if (path == nullptr || path[0] == '\0') {
+        return false;
+    }
+    std::error_code unknown;
+    return std::filesystem::exists(std::filesystem::path(path), unknown);
 }

@@ -12,3 +12,7 @@ FontFileCheck check_font_header(const unsigned char* bytes, std::size_t count);
 
 // Reads up to the header's 16 bytes of the file at `path` and judges them.
 FontFileCheck check_font_file(const char* path);
+
+// True when something (a file, a folder) is at `path`; false when nothing is there
+// or it cannot be told.
+bool path_exists(const char* path);

@@ -1,9 +1,11 @@
-// The About window: its picture, the link zone's borders for the hand pointer, the
-// underline and the click, the address opened through a stand-in opener first on the
-// search path, clicks elsewhere doing nothing, and the notice box that keeps its place.
+// The About window: its picture, the link text inside its zone, the link zone's
+// borders for the hand pointer, the underline and the click, the address opened through a stand-in
+// opener first on the search path, clicks elsewhere doing nothing, and the notice box that keeps
+// its place.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -93,6 +95,34 @@ TEST_F(AboutWindowTest, TheLinkZoneBordersShowTheHandAndTheUnderline) {
         EXPECT_EQ(arrow(), wt::current_cursor());
         EXPECT_EQ(plainRun, longest_link_run()) << "the underline is gone";
     }
+}
+
+TEST_F(AboutWindowTest, TheLinkTextLiesInsideTheZone) {
+    // Every link-coloured pixel between the banner and the notice box, plain and
+    // underlined: the underline spans the text, so its end is the text's end.
+    auto expect_inside = [](const char* state) {
+        SCOPED_TRACE(state);
+        const wt::Image image = wt::client_pixels(aboutWindow);
+        RECT drawn{image.width, image.height, -1, -1};
+        for (int y = 96; y < 160; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (image.at(x, y) == kLinkColour) {
+                    drawn = RECT{std::min(drawn.left, LONG{x}), std::min(drawn.top, LONG{y}),
+                                 std::max(drawn.right, LONG{x}), std::max(drawn.bottom, LONG{y})};
+                }
+            }
+        }
+        ASSERT_GE(drawn.right, drawn.left) << "the link is drawn";
+        EXPECT_GE(drawn.left, kLinkZone.left);
+        EXPECT_LE(drawn.right, kLinkZone.right);
+        EXPECT_GE(drawn.top, kLinkZone.top);
+        EXPECT_LE(drawn.bottom, kLinkZone.bottom);
+        // Most of the zone is text, so the link is easy to find and to hit.
+        EXPECT_GT(drawn.right - drawn.left, (kLinkZone.right - kLinkZone.left) / 2);
+    };
+    expect_inside("plain");
+    move(100, 137);
+    expect_inside("underlined");
 }
 
 TEST_F(AboutWindowTest, PointsJustOutsideTheZoneChangeAndRepaintNothing) {

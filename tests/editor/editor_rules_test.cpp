@@ -1,10 +1,12 @@
-// The editor's text rules: command line, title, untitled check, messages, size fields.
+// The editor's text rules: command line, title, untitled check, messages, size fields,
+// and the About link's text.
 #include "editor_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,41 @@ TEST(FontSizeValid, AcceptsTwentyToFortyOnBothSides) {
     EXPECT_FALSE(font_size_valid(30, 41));
     EXPECT_FALSE(font_size_valid(0, 0));
     EXPECT_FALSE(font_size_valid(read_size_field("4294967316"), 20));
+}
+
+TEST(WebAddressHost, TakesTheHostOutOfTheAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://qkfont.example.org/", "qkfont.example.org"},
+        {"http://example.org", "example.org"},
+        {"https://user:secret@example.org:8080/a/b?c#d", "example.org"},
+        {"https://[2001:db8::1]:8080/", "[2001:db8::1]"},
+        {"example.org/fonts", "example.org"},
+        {"mailto:someone@example.org", "example.org"},
+        {"example.org:port", "example.org:port"},
+        {"https:///path", "https:///path"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.second, web_address_host(c.first)) << c.first;
+    }
+}
+
+TEST(FitLinkText, TakesTheFirstTextThatFitsTheWidth) {
+    // Ten pixels a character.
+    const auto measure = [](const std::string& text) { return 10 * static_cast<int>(text.size()); };
+    const std::pair<int, const char*> cases[] = {
+        {240, "Visit qkfont.example.org"},
+        {239, "qkfont.example.org"},
+        {180, "qkfont.example.org"},
+        {179, "qkfont.example..."},
+        {40, "q..."},
+        {39, "..."},
+        {29, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.second, fit_link_text("https://qkfont.example.org/", c.first, measure))
+            << c.first;
+    }
 }
 
 }  // namespace

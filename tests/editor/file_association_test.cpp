@@ -1,7 +1,8 @@
 // The Options window's association buttons against a registry store and a desktop
 // data folder of the test's own: the keys written once and never overwritten, the
-// removal with its two error boxes, the box when nothing could be written, and the
-// exported desktop entry running the program even from a path with blanks and quotes.
+// removal with its two error boxes, the box when nothing could be written, the
+// exported desktop entry running the program even from a path with blanks and quotes,
+// and the box when a path that is not UTF-8 keeps the desktop from being told.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,9 @@ constexpr const char* kTypeKeyFailed = "Error Couldnt Delete Registry Entry";
 constexpr const char* kExtensionKeyFailed = "Error: Could not delete file extension registry entry";
 constexpr const char* kNotWritten =
     "Error: Could not write the .qkf file association to the registry";
+constexpr const char* kNoDesktopAssociation =
+    "Error: Could not make the desktop association for .qkf files: the path of this "
+    "application is not valid UTF-8 text. The registry association was written.";
 constexpr const char* kDesktopEntry = "/applications/qkwin-qkfont.open.desktop";
 constexpr const char* kMimePackage = "/mime/packages/qkwin-qkfont.open.xml";
 constexpr const char* kExportedIcon = "/icons/hicolor/32x32/apps/qkwin-qkfont.open.png";
@@ -373,6 +377,23 @@ TEST_F(FileAssociationTest, TheDesktopCommandRunsTheProgramFromAPathWithBlanksAn
     keep_environment("QKF_PROBE_RECORD", temp_path("opened.txt"));
     ASSERT_EQ(0, run_program(command, temp_path("open.out")));
     EXPECT_EQ(document, file_text(temp_path("opened.txt")));
+}
+
+TEST_F(FileAssociationTest, AProgramPathThatIsNotUtf8IsRegisteredButReportedForTheDesktop) {
+    // A folder name in an 8-bit code page, as older systems made them.
+    const std::string folder = temp_path(
+        "Schriftgr\xf6\xdf"
+        "e");
+    fs::create_directories(folder);
+    const std::string program = folder + "/qkfont";
+    fs::copy_file(QKF_ASSOCIATION_PROBE, program);
+    fs::permissions(program, fs::perms::owner_all);
+    ASSERT_EQ(0, run_program({program}, temp_path("probe.out")));
+    EXPECT_EQ(kNoDesktopAssociation, file_text(temp_path("probe.out")));
+    // The registry part is made as always; only the desktop's files are missing.
+    expect_registered(program);
+    EXPECT_FALSE(fs::exists(data_home() + kDesktopEntry));
+    EXPECT_FALSE(fs::exists(data_home() + kMimePackage));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The File and Edit commands through the real dialogs: Save asking for a name on an
-// untitled font, Save As writing the exact bytes, Open laying the window out, the
-// refusals of foreign files and of failed saves, and Set Transparent Color.
+// untitled font, Save As writing the exact bytes, Open laying the window out only
+// for a new size, the refusals of foreign files and of failed saves, and Set
+// Transparent Color.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,6 +99,27 @@ TEST_F(FileCommandsTest, OpenShowsGlyphZeroAndLaysTheWindowOut) {
     select_character(5);
     wt::run_until_idle();
     EXPECT_EQ(static_cast<COLORREF>(5 * 0x010203), wt::client_pixels(mainWindow).at(305, 415));
+}
+
+TEST_F(FileCommandsTest, OpenOfAFontOfTheSameSizeKeepsTheLayout) {
+    start();
+    const RECT before = window_rect(mainWindow);
+    const std::string path = temp_path("same.qkf");
+    write_test_font(path, 20, 25);
+    run_with_steps([this] { menu_command(ID_FILE_OPEN); }, {[path] { answer_file_dialog(path); }});
+    ASSERT_EQ(path, editorState.fileName);
+    const RECT after = window_rect(mainWindow);
+    EXPECT_EQ((std::vector<LONG>{before.left, before.top, before.right, before.bottom}),
+              (std::vector<LONG>{after.left, after.top, after.right, after.bottom}));
+    // The side panel keeps its places at creation: x 220 and a list 100 wide, which a
+    // new layout would make x 215 and 250 wide, past the window's right edge.
+    const RECT list = child_rect(mainControls.characterList);
+    EXPECT_EQ(220, list.left);
+    EXPECT_EQ(100, list.right - list.left);
+    EXPECT_EQ(220, child_rect(mainControls.redField).left);
+    EXPECT_EQ(70, child_rect(mainControls.greenField).top);
+    // The new glyph 0 is on screen all the same.
+    EXPECT_EQ(0x00ABCDEFu, wt::client_pixels(mainWindow).at(25, 45));
 }
 
 TEST_F(FileCommandsTest, OpenRefusesFilesThatAreNotFontsAndKeepsTheDocument) {

@@ -1,8 +1,8 @@
 // Font conversion through the real font dialog: the glyphs equal what `qkf convert`
 // draws for the same face, em size and colour (fonts larger than the 200-pixel square
 // included), glyph 0 black and glyph 127 untouched, the character list in the chosen
-// font; the colour taken at "Create"; cancelling, "Create" with no font, and when
-// replaced fonts are released.
+// font; the colour taken at "Create"; cancelling, "Create" with no font, when
+// replaced fonts are released, and a large font's grid shown whole after "Create".
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -313,6 +313,23 @@ TEST_F(FontConversionTest, CreateDrawsInTheColourSetAfterTheDialog) {
     press_create();
     EXPECT_TRUE(glyph_has(kCapitalA, RGB(0, 255, 0)));
     EXPECT_FALSE(glyph_has(kCapitalA, RGB(255, 255, 0)));
+}
+
+TEST_F(FontConversionTest, ALargeFontShowsTheConvertedGlyphInItsFarCorner) {
+    // The grid of a 120 x 90 font reaches beyond x 1024 and y 768.
+    const std::string path = temp_path("large.qkf");
+    write_test_font(path, 120, 90);
+    start(path.c_str());
+    choose_font({"DejaVu Sans", "20", -1});
+    press_create();
+    ASSERT_EQ(97, editorState.currentGlyph);
+    const wt::Image client = wt::client_pixels(mainWindow);
+    for (const POINT cell : {POINT{115, 85}, POINT{119, 89}, POINT{119, 0}, POINT{0, 89}}) {
+        SCOPED_TRACE(std::to_string(cell.x) + ", " + std::to_string(cell.y));
+        const int pixel = editorState.font.glyphs[97][cell.x][cell.y];
+        EXPECT_NE(97 * 0x010203, pixel) << "the converted glyph differs from the old one";
+        EXPECT_EQ(static_cast<COLORREF>(pixel), client.at(15 + 10 * cell.x, 25 + 10 * cell.y));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Start-up from the command line, and the whole program through WinMain: its exit
 // code from the Exit command and from closing the main window, and the refused
-// over-long command-line path.
+// command-line paths (over-long, or naming a file that is not a font).
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 #include "editor_rules.h"
 #include "editor_test_support.h"
@@ -130,6 +133,92 @@ TEST_F(StartupTest, WinMainSaysWhyAnOverLongPathWasNotOpened) {
             [] { PostMessageA(mainWindow, WM_COMMAND, ID_FILE_EXIT, 0); },
         });
     EXPECT_EQ(0, code);
+}
+
+std::string not_a_font_text(const std::string& path) {
+    return "The file \"" + path +
+           "\" is not a qkFont font file (.qkf), so it was not opened. You are editing a new, "
+           "untitled font, and the file is left as it is.";
+}
+
+TEST_F(StartupTest, ACommandLineFileThatIsNotAFontStartsUntitledAndIsLeftAlone) {
+    start();
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;  // written as a file; none: a folder
+        StartupNotice notice;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"notes.txt",
+         {'m', 'y', ' ', 'n', 'o', 't', 'e', 's', '\n'},
+         StartupNotice::NotAFont,
+         "is not a qkFont font file (.qkf)"},
+        {"cut.qkf",
+         {0x9C, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 25},
+         StartupNotice::NotAFont,
+         "is not a qkFont font file (.qkf)"},
+        {"empty.qkf", {}, StartupNotice::NotAFont, "is not a qkFont font file (.qkf)"},
+        {"folder.qkf", {}, StartupNotice::CannotRead, "could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp_path(c.name);
+        if (c.notice == StartupNotice::CannotRead) {
+            ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+        } else {
+            write_bytes(path, c.bytes);
+        }
+        const std::string tail = "\"" + path + "\"";
+        EXPECT_EQ(c.notice, prepare_document(tail.c_str()));
+        EXPECT_STREQ("Untitled.qkf", editorState.fileName);
+        EXPECT_EQ(20, editorState.font.width);
+        EXPECT_EQ(25, editorState.font.height);
+        run_with_steps([&] { show_startup_notice(c.notice, tail.c_str()); },
+                       {expect_box_and_press("qkFont Editor",
+                                             "The file \"" + path + "\" " + c.why +
+                                                 ", so it was not opened. You are editing a new, "
+                                                 "untitled font, and the file is left as it is.",
+                                             IDOK)});
+        // Save asks for a name instead of writing over the file.
+        update_title();
+        run_with_steps([this] { menu_command(ID_FILE_SAVE); }, {[] {
+                           EXPECT_EQ("Save Qk Font", window_text(active_popup()));
+                           cancel_dialog();
+                       }});
+        if (c.notice != StartupNotice::CannotRead) {
+            EXPECT_EQ(c.bytes, file_bytes(path));
+        }
+    }
+
+    // A path that names nothing yet is kept, and Save makes the file there.
+    const std::string fresh = temp_path("fresh.qkf");
+    EXPECT_EQ(StartupNotice::None, prepare_document(fresh.c_str()));
+    EXPECT_EQ(fresh, editorState.fileName);
+    menu_command(ID_FILE_SAVE);
+    EXPECT_EQ(16u, file_bytes(fresh).size()) << "the empty font's header alone";
+}
+
+TEST_F(StartupTest, WinMainSaysWhyACommandLineFileThatIsNotAFontWasNotOpened) {
+    const std::string path = temp_path("notes.txt");
+    const std::vector<unsigned char> notes = {'k', 'e', 'e', 'p', ' ', 'm', 'e', '\n'};
+    write_bytes(path, notes);
+    std::string tail = path;
+    int code = -1;
+    run_with_steps(
+        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, tail.data(), SW_SHOWNORMAL); },
+        {
+            [] {
+                save_screenshot(wt::window_pixels(active_popup()), "not_a_font_box");
+                EXPECT_EQ("qkFont Editor - Untitled.qkf", window_text(mainWindow));
+            },
+            expect_box_and_press("qkFont Editor", not_a_font_text(path), IDOK),
+            [] { PostMessageA(mainWindow, WM_COMMAND, ID_FILE_SAVE, 0); },
+            [] { cancel_dialog(); },
+            [] { PostMessageA(mainWindow, WM_COMMAND, ID_FILE_EXIT, 0); },
+        });
+    EXPECT_EQ(0, code);
+    EXPECT_EQ(notes, file_bytes(path));
 }
 
 }  // namespace

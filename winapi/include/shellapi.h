@@ -39,4 +39,7 @@ HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPC
 
 // SHCNE_ASSOCCHANGED exports the file types of HKEY_CLASSES_ROOT that have an open
 // command to the desktop's MIME and application database; other events are ignored.
+// The last error is ERROR_NO_UNICODE_TRANSLATION when a file type whose open command
+// runs the calling program could not be exported, because the command's text (the
+// program's path) is not valid UTF-8 without control characters; else ERROR_SUCCESS.
 void WINAPI SHChangeNotify(LONG wEventId, UINT uFlags, LPCVOID dwItem1, LPCVOID dwItem2);

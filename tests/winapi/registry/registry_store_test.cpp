@@ -21,7 +21,7 @@ namespace {
 using qkwintest::Sandbox;
 namespace reg = winapi::registry;
 
-constexpr const char* kEmptyStore = "qkwin-registry 1\nend\n";
+constexpr const char* kEmptyStore = "qkwin-registry 2\nend\n";
 
 void make_key(HKEY root, const std::string& path, const char* value) {
     HKEY key = nullptr;
@@ -45,8 +45,20 @@ bool key_exists(HKEY root, const std::string& path) {
     return true;
 }
 
-// The store the editor's association leaves, as the file holds it.
+// The store the editor's association leaves, as the file holds it: each key line goes
+// up from the previous line's key and names the keys down from there.
 const char* const kAssociationStore =
+    "qkwin-registry 2\n"
+    "key HKEY_CLASSES_ROOT\\.qkf\n"
+    "value : sz :qkFont.Open%00\n"
+    "key HKEY_CLASSES_ROOT\\qkFont.Open\\DefaultIcon\n"
+    "value : sz :/opt/qk%20font/qkfont,0%00\n"
+    "key 1\\shell\\open\\command\n"
+    "value : sz :\"/opt/qk%20font/qkfont\"%00\n"
+    "end\n";
+
+// The same store as earlier builds wrote it, every key by its full path.
+const char* const kAssociationStoreV1 =
     "qkwin-registry 1\n"
     "key HKEY_CLASSES_ROOT\\.qkf\n"
     "value : sz :qkFont.Open%00\n"
@@ -72,30 +84,43 @@ TEST(RegistryStore, ParseAndWriteAgreeOnEveryAcceptedForm) {
     reg::ParseError error;
     ASSERT_TRUE(reg::parse_store(kAssociationStore, &store, &error)) << error.reason;
     EXPECT_EQ(reg::serialize_store(store), kAssociationStore);
+    // A store written by earlier builds is read and written in today's form.
+    ASSERT_TRUE(reg::parse_store(kAssociationStoreV1, &store, &error)) << error.reason;
+    EXPECT_EQ(reg::serialize_store(store), kAssociationStore);
 
-    // Lower-case escapes, repeated key lines and a value on a root are accepted and
-    // come back in the one written form.
+    // Version 1 is read loosely: lower-case escapes, repeated key lines, keys in any
+    // order and a value on a root come back in the one written form.
     const std::string loose =
         "qkwin-registry 1\n"
+        "key HKEY_CURRENT_USER\\Z\\deep\\er\n"
         "key HKEY_CURRENT_USER\n"
         "value :Top dword :%0a%0B%00%00\n"
         "key HKEY_CURRENT_USER\\A\n"
         "key HKEY_CURRENT_USER\\a\\B\n"
         "value :x 99 :\n"
+        "key HKEY_CURRENT_USER\\z\\Deep\\sibling\n"
+        "key HKEY_CURRENT_USER\\z\\other\n"
+        "key HKEY_LOCAL_MACHINE\\m\n"
         "end\n";
     ASSERT_TRUE(reg::parse_store(loose, &store, &error)) << error.reason;
     const std::string written = reg::serialize_store(store);
     EXPECT_EQ(written,
-              "qkwin-registry 1\n"
+              "qkwin-registry 2\n"
               "key HKEY_CURRENT_USER\n"
               "value :Top dword :%0A%0B%00%00\n"
-              "key HKEY_CURRENT_USER\\A\n"
               "key HKEY_CURRENT_USER\\A\\B\n"
               "value :x 99 :\n"
+              "key HKEY_CURRENT_USER\\Z\\deep\\er\n"
+              "key 1\\sibling\n"
+              "key 2\\other\n"
+              "key HKEY_LOCAL_MACHINE\\m\n"
               "end\n");
+    EXPECT_LE(written.size(), loose.size());
     reg::Store again;
-    ASSERT_TRUE(reg::parse_store(written, &again, &error));
+    ASSERT_TRUE(reg::parse_store(written, &again, &error)) << error.reason;
     EXPECT_EQ(reg::serialize_store(again), written);
+    ASSERT_NE(again.find(reg::Root::kCurrentUser, {"z", "DEEP", "Sibling"}), nullptr);
+    EXPECT_EQ(again.find(reg::Root::kCurrentUser, {"A"})->children.size(), 1u);
 }
 
 struct DamagedCase {
@@ -123,6 +148,21 @@ std::vector<DamagedCase> damaged_cases() {
          "qkwin-registry 1\nkey HKEY_CLASSES_ROOT\\" + std::string(256, 'k') + "\nend\n"},
         {"text after the end line", good + "key HKEY_CLASSES_ROOT\\late\nend\n"},
         {"windows line ends", "qkwin-registry 1\r\nend\r\n"},
+        // Version 2 is read only in the form it is written in.
+        {"going up before any key", "qkwin-registry 2\nkey 0\\a\nend\n"},
+        {"going up past the root",
+         "qkwin-registry 2\nkey HKEY_CLASSES_ROOT\\a\\b\nkey 3\\c\nend\n"},
+        {"levels with a leading zero",
+         "qkwin-registry 2\nkey HKEY_CLASSES_ROOT\\a\\b\nkey 01\\c\nend\n"},
+        {"keys out of order",
+         "qkwin-registry 2\nkey HKEY_CLASSES_ROOT\\b\nkey HKEY_CLASSES_ROOT\\a\nend\n"},
+        {"a full path where the writer goes up",
+         "qkwin-registry 2\nkey HKEY_CLASSES_ROOT\\a\\b\nkey HKEY_CLASSES_ROOT\\a\\c\nend\n"},
+        {"a line for a key without values that has subkeys",
+         "qkwin-registry 2\nkey HKEY_CLASSES_ROOT\\a\nkey 0\\b\nend\n"},
+        {"a needless escape", "qkwin-registry 2\nkey HKEY_CLASSES_ROOT\\%61\nend\n"},
+        {"levels in version 1", "qkwin-registry 1\nkey HKEY_CLASSES_ROOT\\a\\b\nkey 1\\c\nend\n"},
+        {"a later version", "qkwin-registry 3\nend\n"},
     };
     // Cut in the middle: at several places, inside lines and at line boundaries.
     for (std::size_t cut :

@@ -1,7 +1,10 @@
 // The export of file associations to a temporary desktop data folder: the files appear
 // and go again with the registry keys, their Exec line parses back by the desktop
 // entry rules to exactly [program, %f] whatever the program path holds, the user's
-// other mimeapps.list lines stay, and the icon is this program's own.
+// other mimeapps.list lines stay (a list too large to read whole is not touched, a
+// linked one is written through the link), the icon is this program's own and
+// another program's notification keeps it, and a command that runs this program but
+// cannot be exported is reported to it.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <shellapi.h>
@@ -11,12 +14,15 @@
 #include <winreg.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "probe_run.h"
 #include "registry_sandbox.h"
 #include "resources/resources.h"
 #include "shell/desktop_entry.h"
+#include "shell/export_files.h"
 
 namespace {
 
@@ -299,6 +305,218 @@ TEST(AssociationExport, OnlyCompleteFileTypesAreExported) {
     // No mimeapps.list existed: one is made holding only our choice.
     EXPECT_EQ(qkwintest::read_text(data + "/applications/mimeapps.list"),
               "[Default Applications]\napplication/x-qkwin-two.file=qkwin-two.file.desktop;\n");
+}
+
+constexpr const char* kEntry = "/applications/qkwin-qkfont.open.desktop";
+constexpr const char* kPackage = "/mime/packages/qkwin-qkfont.open.xml";
+constexpr const char* kIcon = "/icons/hicolor/32x32/apps/qkwin-qkfont.open.png";
+constexpr const char* kOurDefault = "application/x-qkwin-qkfont.open=qkwin-qkfont.open.desktop;";
+
+// A file's bytes, or "<folder>" for a folder, which cannot be read as a file.
+std::string contents_of(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return "<folder>";
+    }
+    return qkwintest::read_text(path);
+}
+
+// A user's mimeapps.list of `bytes` bytes: our old line and many of the user's in the
+// default group, then another group that must survive.
+std::string large_mimeapps(std::size_t bytes) {
+    std::string text =
+        "[Default Applications]\n"
+        "application/x-qkwin-old=qkwin-old.desktop;\n";
+    for (int n = 0; text.size() < bytes - 64; ++n) {
+        text += "x-user/type-" + std::to_string(n) + "=app.desktop;\n";
+    }
+    text += "\n[Added Associations]\nimage/png=viewer.desktop;\n";
+    return text;
+}
+
+TEST(AssociationExport, AMimeappsListThatCannotBeReadWholeIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    };
+    const std::string large = large_mimeapps(1200 * 1000);
+    ASSERT_GT(large.size(), std::size_t{1} << 20);
+    const Case cases[] = {
+        {"1.2 MB, over the 1 MiB limit",
+         [&large](const std::string& path) { qkwintest::write_text(path, large); },
+         "is larger than 1048576 bytes"},
+        {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0755); }, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        const std::string data = sandbox.data_home();
+        const std::string mimeapps_path = data + "/applications/mimeapps.list";
+        mkdir(data.c_str(), 0755);
+        mkdir((data + "/applications").c_str(), 0755);
+        c.make(mimeapps_path);
+        const std::string before = contents_of(mimeapps_path);
+
+        testing::internal::CaptureStderr();
+        associate(this_program(), this_program() + ",0");
+        const std::string report = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(contents_of(mimeapps_path) == before) << "the list was changed";
+        EXPECT_NE(report.find("qkwin: " + mimeapps_path + " " + c.reason), std::string::npos)
+            << report;
+        // The rest of the export is made all the same.
+        EXPECT_TRUE(qkwintest::file_exists(data + kEntry));
+        EXPECT_TRUE(qkwintest::file_exists(data + kIcon));
+    }
+    // Just under the limit the list is read, and only our line changes.
+    Sandbox sandbox;
+    const std::string data = sandbox.data_home();
+    mkdir(data.c_str(), 0755);
+    mkdir((data + "/applications").c_str(), 0755);
+    const std::string fitting = large_mimeapps((std::size_t{1} << 20) - 100);
+    qkwintest::write_text(data + "/applications/mimeapps.list", fitting);
+    associate(this_program(), this_program() + ",0");
+    std::string expected = fitting;
+    expected.replace(expected.find("application/x-qkwin-old=qkwin-old.desktop;\n"),
+                     std::strlen("application/x-qkwin-old=qkwin-old.desktop;\n"), "");
+    expected.insert(expected.find("[Added Associations]"), std::string(kOurDefault) + "\n");
+    // Compared as a truth value: a failing comparison of a megabyte text is unreadable.
+    const std::string updated = qkwintest::read_text(data + "/applications/mimeapps.list");
+    EXPECT_TRUE(updated == expected) << "sizes " << updated.size() << " and " << expected.size()
+                                     << "; ends: ..." << updated.substr(updated.size() - 120);
+}
+
+TEST(AssociationExport, ALinkedMimeappsListIsWrittenThroughTheLink) {
+    const std::string users_lines = "[Added Associations]\nimage/png=viewer.desktop;\n";
+    const std::string expected =
+        users_lines + "\n[Default Applications]\n" + std::string(kOurDefault) + "\n";
+    struct Case {
+        const char* name;
+        const char* link;    // what mimeapps.list links to
+        const char* second;  // what <sandbox>/dotfiles/second links to, if anything
+        bool target_exists;
+    };
+    const Case cases[] = {
+        {"absolute link", "@/dotfiles/mimeapps.list", nullptr, true},
+        {"relative link", "../../dotfiles/mimeapps.list", nullptr, true},
+        {"link to a link", "@/dotfiles/second", "mimeapps.list", true},
+        {"link to nothing yet", "@/dotfiles/mimeapps.list", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        const std::string data = sandbox.data_home();
+        const std::string mimeapps_path = data + "/applications/mimeapps.list";
+        const std::string dotfiles = sandbox.path() + "/dotfiles";
+        const std::string target = dotfiles + "/mimeapps.list";
+        mkdir(data.c_str(), 0755);
+        mkdir((data + "/applications").c_str(), 0755);
+        mkdir(dotfiles.c_str(), 0755);
+        if (c.target_exists) {
+            qkwintest::write_text(target, users_lines);
+            chmod(target.c_str(), 0600);
+        }
+        std::string link = c.link;
+        if (link[0] == '@') {
+            link = sandbox.path() + link.substr(1);
+        }
+        ASSERT_EQ(symlink(link.c_str(), mimeapps_path.c_str()), 0);
+        if (c.second != nullptr) {
+            ASSERT_EQ(symlink(c.second, (dotfiles + "/second").c_str()), 0);
+        }
+
+        associate(this_program(), this_program() + ",0");
+
+        struct stat info {};
+        ASSERT_EQ(lstat(mimeapps_path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+        char held[4096] = {};
+        ASSERT_GT(readlink(mimeapps_path.c_str(), held, sizeof held - 1), 0);
+        EXPECT_EQ(std::string(held), link);
+        EXPECT_EQ(qkwintest::read_text(target),
+                  c.target_exists ? expected
+                                  : "[Default Applications]\n" + std::string(kOurDefault) + "\n");
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.target_exists ? 0600u : 0644u);
+        if (c.second != nullptr) {
+            ASSERT_EQ(lstat((dotfiles + "/second").c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode));
+        }
+        // No temporary file is left beside the link or the file.
+        EXPECT_TRUE(winapi::shell::list_files(dotfiles, "mimeapps.list.tmp", "").empty());
+        EXPECT_TRUE(
+            winapi::shell::list_files(data + "/applications", "mimeapps.list.tmp", "").empty());
+    }
+}
+
+TEST(AssociationExport, AnotherProgramsNotificationKeepsTheIconItCannotMake) {
+    Sandbox sandbox;
+    const std::string data = sandbox.data_home();
+    // This program registers the type with its own icon, as the editor does.
+    associate(awkward_program(sandbox), this_program() + ",0");
+    const std::string icon = qkwintest::read_text(data + kIcon);
+    ASSERT_FALSE(icon.empty());
+    const std::string package = qkwintest::read_text(data + kPackage);
+    const std::string entry = qkwintest::read_text(data + kEntry);
+    ASSERT_NE(package.find("<icon name=\"qkwin-qkfont.open\"/>"), std::string::npos) << package;
+    ASSERT_EQ(entry_value(entry, "Icon"), "qkwin-qkfont.open");
+
+    // Another program on the layer, or a second copy of the editor elsewhere, tells the
+    // shell that associations changed: it cannot make that icon, and must not drop it.
+    const std::string other = sandbox.path() + "/other program";
+    ASSERT_TRUE(qkwintest::copy_probe(other));
+    const qkwintest::ProbeRun run = qkwintest::run_program({other, "notify"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "0");
+    EXPECT_EQ(qkwintest::read_text(data + kIcon), icon);
+    EXPECT_EQ(qkwintest::read_text(data + kPackage), package);
+    EXPECT_EQ(qkwintest::read_text(data + kEntry), entry);
+
+    // The program the icon belongs to removes it once the value names no icon of it.
+    set_default("qkFont.Open\\DefaultIcon", this_program() + ",57");
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    EXPECT_FALSE(qkwintest::file_exists(data + kIcon));
+    EXPECT_EQ(qkwintest::read_text(data + kPackage).find("<icon"), std::string::npos);
+    EXPECT_EQ(entry_value(qkwintest::read_text(data + kEntry), "Icon"), "<absent>");
+
+    // A type no longer in the registry loses its files, whoever notices.
+    set_default("qkFont.Open\\DefaultIcon", this_program() + ",0");
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    ASSERT_TRUE(qkwintest::file_exists(data + kIcon));
+    ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, ".qkf\\"), ERROR_SUCCESS);
+    EXPECT_EQ(qkwintest::run_program({other, "notify"}).output, "0");
+    EXPECT_FALSE(qkwintest::file_exists(data + kIcon));
+    EXPECT_FALSE(qkwintest::file_exists(data + kPackage));
+    EXPECT_FALSE(qkwintest::file_exists(data + kEntry));
+}
+
+TEST(AssociationExport, ACommandOfThisProgramThatCannotBeExportedIsReported) {
+    Sandbox sandbox;
+    const std::string data = sandbox.data_home();
+    // This very program under a name that is not valid UTF-8.
+    const std::string latin1_link = sandbox.path() + "/qk\xe9\xff font";
+    ASSERT_EQ(symlink(this_program().c_str(), latin1_link.c_str()), 0);
+    struct Case {
+        const char* name;
+        std::string command;
+        DWORD error;
+        bool exported;
+    };
+    const Case cases[] = {
+        {"this program, not UTF-8", "\"" + latin1_link + "\"", ERROR_NO_UNICODE_TRANSLATION, false},
+        {"another program, not UTF-8", "\"/opt/qk\xe9/run\"", ERROR_SUCCESS, false},
+        {"this program, plain text", "\"" + this_program() + "\"", ERROR_SUCCESS, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_default(".qkf", "qkFont.Open");
+        set_default("qkFont.Open\\shell\\open\\command", c.command);
+        SetLastError(12345);
+        SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(qkwintest::file_exists(data + kEntry), c.exported);
+    }
 }
 
 }  // namespace

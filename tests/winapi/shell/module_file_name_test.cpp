@@ -1,9 +1,13 @@
-// GetModuleFileNameA: the running program's path, cut to the buffer as the platform does.
+// GetModuleFileNameA: the running program's path, cut to the buffer as the platform does,
+// and still the path it was started from after an upgrade replaced the program file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <windows.h>
 
 #include <string>
+
+#include "probe_run.h"
+#include "registry_sandbox.h"
 
 namespace {
 
@@ -47,6 +51,31 @@ TEST(ModuleFileName, GivesTheProgramPathAndCutsItToTheBuffer) {
     const HMODULE other = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x1234));
     EXPECT_EQ(GetModuleFileNameA(other, buffer, sizeof buffer), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+TEST(ModuleFileName, IsThePathTheProgramWasStartedFromAfterItsFileWasReplaced) {
+    qkwintest::Sandbox sandbox;
+    struct Case {
+        const char* mode;
+        const char* name;
+    };
+    // The kernel names a program file that lost its name "<path> (deleted)"; a file
+    // really called so keeps its whole name.
+    const Case cases[] = {
+        {"replace", "qkfont"},
+        {"remove", "qkfont"},
+        {"replace", "qk font (deleted)"},
+        {"path", "qk font (deleted)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.name);
+        const std::string program = sandbox.path() + "/" + c.name;
+        ASSERT_TRUE(qkwintest::copy_probe(program));
+        const qkwintest::ProbeRun run = qkwintest::run_program({program, c.mode});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, program);
+        unlink(program.c_str());
+    }
 }
 
 }  // namespace

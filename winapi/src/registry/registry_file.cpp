@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,7 @@ bool write_all(int fd, const std::string& text) {
 
 enum class ReadResult { kRead, kAbsent, kTooLarge, kFailed };
 
-ReadResult read_store_text(const std::string& path, std::string* text) {
+ReadResult read_store_text(const std::string& path, std::size_t limit, std::string* text) {
     FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         return errno == ENOENT ? ReadResult::kAbsent : ReadResult::kFailed;
@@ -98,7 +99,7 @@ ReadResult read_store_text(const std::string& path, std::string* text) {
         if (got == 0) {
             return ReadResult::kRead;
         }
-        if (text->size() + static_cast<std::size_t>(got) > kMaxStoreBytes) {
+        if (text->size() + static_cast<std::size_t>(got) > limit) {
             return ReadResult::kTooLarge;
         }
         text->append(chunk, static_cast<std::size_t>(got));
@@ -193,7 +194,7 @@ std::string store_path() {
     return std::string(home) + "/.config" + tail;
 }
 
-std::int32_t run_transaction(const std::function<Change(Store&)>& change) {
+std::int32_t run_transaction(const std::function<Change(Store&)>& change, std::size_t limit) {
     const std::string path = store_path();
     if (path.empty()) {
         return ERROR_CANTOPEN;
@@ -212,7 +213,7 @@ std::int32_t run_transaction(const std::function<Change(Store&)>& change) {
     Store store;
     std::string text;
     bool replace_damaged = false;
-    switch (read_store_text(path, &text)) {
+    switch (read_store_text(path, std::min(limit, kMaxStoreBytes), &text)) {
         case ReadResult::kFailed:
             return ERROR_CANTREAD;
         case ReadResult::kAbsent:
@@ -232,7 +233,19 @@ std::int32_t run_transaction(const std::function<Change(Store&)>& change) {
         }
     }
     const Change result = change(store);
-    if ((result.modified || replace_damaged) && !write_store_text(path, serialize_store(store))) {
+    if (!result.modified && !replace_damaged) {
+        return result.status;
+    }
+    const std::string written = serialize_store(store);
+    // A store over the limit would be set aside as damaged at the next read, so the
+    // change that would make it so is refused instead.
+    if (written.size() > limit) {
+        if (replace_damaged) {
+            write_store_text(path, serialize_store(Store()));
+        }
+        return ERROR_NOT_ENOUGH_QUOTA;
+    }
+    if (!write_store_text(path, written)) {
         return ERROR_CANTWRITE;
     }
     return result.status;

@@ -2,6 +2,7 @@
 // read under the lock, change in memory, written back atomically before unlocking.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +26,10 @@ struct Change {
 // serialise their changes and none is lost. A damaged store is renamed aside to
 // "<store>.damaged-<time>", reported in one line on standard error and replaced by
 // an empty one. Returns the change's status, or ERROR_CANTREAD / ERROR_CANTWRITE when
-// the store cannot be read or written (the change is then not kept).
-std::int32_t run_transaction(const std::function<Change(Store&)>& change);
+// the store cannot be read or written, or ERROR_NOT_ENOUGH_QUOTA when the changed store
+// would be larger than the store's limit (the change is then not kept). `limit` is that
+// limit; only tests make it smaller than kMaxStoreBytes.
+std::int32_t run_transaction(const std::function<Change(Store&)>& change,
+                             std::size_t limit = kMaxStoreBytes);
 
 }  // namespace winapi::registry

@@ -3,13 +3,21 @@
 // its missing "end" line.
 #include "registry/registry_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 namespace winapi::registry {
 namespace {
 
-constexpr const char* kHeaderLine = "qkwin-registry 1";
+// Version 1 names every key by its full path, in any order; it is still read, but a
+// chain of deep keys written that way grows with the square of its depth. Version 2
+// is what the writer gives: a key line names a key by the levels to go up from the
+// previous key line's key and the names to go down from there, so every key's name is
+// written once and the text is never longer than any text the reader accepts for the
+// same store: a store read within the size limit is written back within it.
+constexpr const char* kHeaderLineV1 = "qkwin-registry 1";
+constexpr const char* kHeaderLine = "qkwin-registry 2";
 constexpr const char* kEndLine = "end";
 constexpr const char* kRootNames[kRootCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
                                                 "HKEY_LOCAL_MACHINE"};
@@ -134,12 +142,7 @@ bool parse_type(const std::string& token, std::uint32_t* type) {
     return type_token(*type) == token;
 }
 
-void write_key(const Key& key, const std::string& path, bool is_root, std::string* out) {
-    if (!is_root || !key.values.empty()) {
-        *out += "key ";
-        *out += path;
-        *out += '\n';
-    }
+void write_values(const Key& key, std::string* out) {
     for (const auto& entry : key.values) {
         const Value& value = entry.second;
         *out += "value ";
@@ -150,15 +153,75 @@ void write_key(const Key& key, const std::string& path, bool is_root, std::strin
         *out += escape_field(value.data);
         *out += '\n';
     }
-    for (const auto& entry : key.children) {
-        write_key(*entry.second, path + "\\" + escape(entry.second->name), false, out);
-    }
 }
+
+// Writes one root's keys depth first, in folded name order. A key gets a line when it
+// holds values or has no subkeys; the keys between two lines are named on the second.
+// Its first component is the root when the previous line's key and this one meet only
+// at the root, else the number of levels up from the previous line's key.
+class KeyWriter {
+  public:
+    KeyWriter(const char* root_name, std::string* out) : root_name_(root_name), out_(out) {}
+
+    void write_root(const Key& root) {
+        if (!root.values.empty()) {
+            write_line();
+            write_values(root, out_);
+        }
+        visit_children(root);
+    }
+
+  private:
+    void visit_children(const Key& key) {
+        const std::size_t depth = path_.size();
+        for (const auto& entry : key.children) {
+            const Key& child = *entry.second;
+            path_.push_back(&child);
+            if (!child.values.empty() || child.children.empty()) {
+                write_line();
+                write_values(child, out_);
+            }
+            visit_children(child);
+            path_.pop_back();
+            // Back at `depth`: the next line's key meets the last one no deeper.
+            meet_depth_ = std::min(meet_depth_, depth);
+        }
+    }
+
+    // The line of the key at the end of path_. The walk went up from the previous
+    // line's key no higher than meet_depth_, where the two keys' paths meet.
+    void write_line() {
+        std::size_t meet = meet_depth_;
+        *out_ += "key ";
+        if (!wrote_line_ || meet == 0) {
+            *out_ += root_name_;
+            meet = 0;
+        } else {
+            *out_ += std::to_string(line_depth_ - meet);
+        }
+        for (std::size_t i = meet; i < path_.size(); ++i) {
+            *out_ += '\\';
+            *out_ += escape(path_[i]->name);
+        }
+        *out_ += '\n';
+        wrote_line_ = true;
+        line_depth_ = path_.size();
+        meet_depth_ = line_depth_;
+    }
+
+    const char* root_name_;
+    std::string* out_;
+    std::vector<const Key*> path_;  // the keys from below the root to the current one
+    bool wrote_line_ = false;
+    std::size_t line_depth_ = 0;  // depth of the previous line's key
+    std::size_t meet_depth_ = 0;  // shallowest depth visited since that line
+};
 
 // Parser state: the key the following value lines belong to.
 class StoreParser {
   public:
-    explicit StoreParser(Store* store) : store_(store) {}
+    StoreParser(Store* store, bool relative_lines)
+        : store_(store), relative_lines_(relative_lines) {}
 
     bool parse_line(const std::string& line, std::string* reason) {
         const std::vector<std::string> tokens = split(line, ' ');
@@ -173,23 +236,53 @@ class StoreParser {
     }
 
   private:
+    // The levels to go up in a relative key line: digits without a leading zero.
+    static bool parse_levels(const std::string& token, std::size_t* levels) {
+        if (token.empty() || token.size() > 3 || (token[0] == '0' && token.size() > 1)) {
+            return false;
+        }
+        *levels = 0;
+        for (char c : token) {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+            *levels = *levels * 10 + static_cast<std::size_t>(c - '0');
+        }
+        return true;
+    }
+
+    // Where a key line starts: a root, or (version 2) levels up from the last key.
+    bool start_key_line(const std::string& first, std::string* reason) {
+        for (int i = 0; i < kRootCount; ++i) {
+            if (first == kRootNames[i]) {
+                root_ = &store_->roots[i];
+                path_.clear();
+                return true;
+            }
+        }
+        std::size_t levels = 0;
+        if (!relative_lines_ || !parse_levels(first, &levels)) {
+            *reason = "unknown root key";
+            return false;
+        }
+        if (current_ == nullptr || levels > path_.size()) {
+            *reason = "goes up from no key or past the root";
+            return false;
+        }
+        path_.resize(path_.size() - levels);
+        return true;
+    }
+
     bool parse_key(const std::string& path_text, std::string* reason) {
         const std::vector<std::string> parts = split(path_text, '\\');
         if (parts.size() > kMaxKeyDepth + 1) {
             *reason = "key path too deep";
             return false;
         }
-        int root = -1;
-        for (int i = 0; i < kRootCount; ++i) {
-            if (parts[0] == kRootNames[i]) {
-                root = i;
-            }
-        }
-        if (root < 0) {
-            *reason = "unknown root key";
+        if (!start_key_line(parts[0], reason)) {
             return false;
         }
-        Key* key = &store_->roots[root];
+        Key* key = path_.empty() ? root_ : path_.back();
         std::string name;
         for (std::size_t i = 1; i < parts.size(); ++i) {
             if (!unescape(parts[i], kMaxKeyNameBytes, &name) || name.empty() ||
@@ -197,8 +290,13 @@ class StoreParser {
                 *reason = "bad key name";
                 return false;
             }
+            if (path_.size() == kMaxKeyDepth) {
+                *reason = "key path too deep";
+                return false;
+            }
             bool created = false;
             key = key->add_child(name, &created);
+            path_.push_back(key);
         }
         current_ = key;
         return true;
@@ -231,8 +329,21 @@ class StoreParser {
     }
 
     Store* store_;
+    const bool relative_lines_;
+    Key* root_ = nullptr;
+    std::vector<Key*> path_;  // the keys from below root_ to current_
     Key* current_ = nullptr;
 };
+
+// The 1-based line at which two texts first differ.
+std::size_t first_differing_line(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) {
+        ++at;
+    }
+    return 1 + static_cast<std::size_t>(
+                   std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
 
 }  // namespace
 
@@ -320,7 +431,8 @@ bool parse_store(const std::string& text, Store* store, ParseError* error) {
         return false;
     }
     const std::vector<std::string> lines = split(text.substr(0, text.size() - 1), '\n');
-    if (lines[0] != kHeaderLine) {
+    const bool version2 = lines[0] == kHeaderLine;
+    if (!version2 && lines[0] != kHeaderLineV1) {
         *error = {1, "not a store header"};
         return false;
     }
@@ -328,11 +440,21 @@ bool parse_store(const std::string& text, Store* store, ParseError* error) {
         *error = {lines.size(), "cut short: no end line"};
         return false;
     }
-    StoreParser parser(store);
+    StoreParser parser(store, version2);
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         std::string reason;
         if (!parser.parse_line(lines[i], &reason)) {
             *error = {i + 1, reason};
+            return false;
+        }
+    }
+    // Version 2 is only ever written, never edited: a text that is not exactly what the
+    // writer gives for its keys is damaged, and one that is stays within any limit the
+    // store it came from kept.
+    if (version2) {
+        const std::string written = serialize_store(*store);
+        if (written != text) {
+            *error = {first_differing_line(text, written), "not in the written form"};
             return false;
         }
     }
@@ -343,7 +465,7 @@ std::string serialize_store(const Store& store) {
     std::string out = kHeaderLine;
     out += '\n';
     for (int i = 0; i < kRootCount; ++i) {
-        write_key(store.roots[i], kRootNames[i], true, &out);
+        KeyWriter(kRootNames[i], &out).write_root(store.roots[i]);
     }
     out += kEndLine;
     out += '\n';

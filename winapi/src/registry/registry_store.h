@@ -64,12 +64,16 @@ struct ParseError {
     std::string reason;
 };
 
-// Parses the whole store text. False (with `error` filled and `store` unspecified) for
-// anything that is not a complete store written by serialize_store.
+// Parses the whole store text: version 2 exactly as serialize_store writes it, or the
+// earlier version 1, whose "key" lines name full paths in any order. False (with
+// `error` filled and `store` unspecified) for anything else.
 bool parse_store(const std::string& text, Store* store, ParseError* error);
 
-// The store's text: a header line, then one "key" line per key (depth first, in folded
-// name order) each followed by its "value" lines, then an "end" line.
+// The store's text (version 2): a header line; then, depth first in folded name order,
+// a "key" line for each key that holds values or has no subkeys, followed by its
+// "value" lines; then an "end" line. A key line starts at a root, or goes up a number
+// of levels from the previous key line's key, and names the keys down from there. For
+// any text parse_store accepts, the text of the store it gives is no longer.
 std::string serialize_store(const Store& store);
 
 // The escaped form of any bytes: printable ASCII stays, the rest becomes %XX; the

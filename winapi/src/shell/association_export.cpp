@@ -4,8 +4,10 @@
 #include "shell/association_export.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -14,6 +16,7 @@
 #include "shell/desktop_entry.h"
 #include "shell/export_files.h"
 #include "shell/icon_png.h"
+#include "shell/running_program.h"
 
 namespace winapi::shell {
 namespace {
@@ -89,13 +92,13 @@ std::string mime_type_of(const FileType& type) {
     return kMimeTypePrefix + type.id;
 }
 
-std::string mime_package(const FileType& type) {
+std::string mime_package(const FileType& type, bool with_icon) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     xml += "  <mime-type type=\"" + xml_text(mime_type_of(type)) + "\">\n";
     xml += "    <comment>" + xml_text(type.description) + "</comment>\n";
-    if (type.icon_width > 0) {
+    if (with_icon) {
         xml += "    <icon name=\"" + xml_text(kExportPrefix + type.id) + "\"/>\n";
     }
     for (const std::string& extension : type.extensions) {
@@ -105,12 +108,12 @@ std::string mime_package(const FileType& type) {
     return xml;
 }
 
-std::string desktop_entry(const FileType& type) {
+std::string desktop_entry(const FileType& type, bool with_icon) {
     std::string entry = "[Desktop Entry]\nType=Application\n";
     entry += "Name=" + escape_desktop_value(type.description) + "\n";
     entry += "Exec=" + escape_desktop_value(type.exec) + "\n";
     entry += "MimeType=" + mime_type_of(type) + ";\n";
-    if (type.icon_width > 0) {
+    if (with_icon) {
         entry += std::string("Icon=") + kExportPrefix + type.id + "\n";
     }
     entry += "NoDisplay=true\nTerminal=false\n";
@@ -129,6 +132,43 @@ bool remove_stale(const std::string& folder, const std::string& suffix,
     return removed;
 }
 
+bool runs_this_program(const std::string& command) {
+    const std::vector<std::string> arguments = split_command_line(command);
+    return !arguments.empty() && !arguments[0].empty() && is_running_program(arguments[0]);
+}
+
+// Puts our default choices into the user's mimeapps.list. A list that is there but
+// cannot be read whole is not written: what could not be read would be lost.
+void update_mimeapps(const std::string& path, const std::map<std::string, std::string>& defaults) {
+    std::string text;
+    switch (read_whole_file(path, &text, kMaxMimeAppsBytes)) {
+        case ReadResult::kRead:
+            break;
+        case ReadResult::kAbsent:
+            if (defaults.empty()) {
+                return;
+            }
+            text.clear();
+            break;
+        case ReadResult::kTooLarge:
+            std::fprintf(stderr,
+                         "qkwin: %s is larger than %zu bytes; left it unchanged, so the default "
+                         "applications of the exported file types are not set in it\n",
+                         path.c_str(), kMaxMimeAppsBytes);
+            return;
+        case ReadResult::kUnreadable:
+            std::fprintf(stderr,
+                         "qkwin: %s cannot be read; left it unchanged, so the default "
+                         "applications of the exported file types are not set in it\n",
+                         path.c_str());
+            return;
+    }
+    const std::string updated = update_default_applications(text, kMimeTypePrefix, defaults);
+    if (updated != text) {
+        replace_file(path, updated, nullptr);
+    }
+}
+
 void run_if_installed(const char* program, const std::string& folder) {
     const std::string path = find_on_path(program);
     if (!path.empty()) {
@@ -138,7 +178,10 @@ void run_if_installed(const char* program, const std::string& folder) {
 
 }  // namespace
 
-std::vector<FileType> collect_file_types(const registry::Store& store) {
+std::vector<FileType> collect_file_types(const registry::Store& store, int* own_left_out) {
+    if (own_left_out != nullptr) {
+        *own_left_out = 0;
+    }
     const registry::Key& classes = store.root(registry::Root::kClassesRoot);
     std::map<std::string, FileType> by_type;  // by folded type name
     for (const auto& entry : classes.children) {
@@ -156,8 +199,13 @@ std::vector<FileType> collect_file_types(const registry::Store& store) {
         }
         std::string command;
         std::string exec;
-        if (command_key == nullptr || !string_value(*command_key, &command) ||
-            !exec_from_command(command, &exec)) {
+        if (command_key == nullptr || !string_value(*command_key, &command)) {
+            continue;
+        }
+        if (!exec_from_command(command, &exec)) {
+            if (own_left_out != nullptr && !is_plain_text(command) && runs_this_program(command)) {
+                ++*own_left_out;
+            }
             continue;
         }
         FileType& type = by_type[registry::fold_case(type_name)];
@@ -170,9 +218,13 @@ std::vector<FileType> collect_file_types(const registry::Store& store) {
                                    : (is_plain_text(type_key->name) ? type_key->name : "");
             const registry::Key* icon_key = type_key->child("DefaultIcon");
             std::string icon;
-            if (icon_key != nullptr && string_value(*icon_key, &icon) &&
-                !program_icon(icon, &type.icon_width, &type.icon_height, &type.icon_pixels)) {
-                type.icon_width = 0;
+            if (icon_key != nullptr && string_value(*icon_key, &icon)) {
+                const IconLookup lookup =
+                    program_icon(icon, &type.icon_width, &type.icon_height, &type.icon_pixels);
+                if (lookup != IconLookup::kFound) {
+                    type.icon_width = 0;
+                }
+                type.icon_of_other_program = lookup == IconLookup::kOtherProgram;
             }
             type.id = id_of(type_key->name);
         }
@@ -229,39 +281,39 @@ void export_file_types(const std::vector<FileType>& types, const std::string& ho
     bool applications_changed = false;
     for (const FileType& type : types) {
         const std::string base = kExportPrefix + type.id;
+        const std::string icon_name = base + ".png";
+        std::string png;
+        bool with_icon = false;
+        if (type.icon_width > 0 &&
+            encode_icon_png(type.icon_width, type.icon_height, type.icon_pixels, &png)) {
+            with_icon = replace_file(icons_folder + "/" + icon_name, png, nullptr);
+        } else if (type.icon_of_other_program) {
+            // Only the program the icon belongs to can make it; what it exported stays.
+            struct stat info {};
+            with_icon = lstat((icons_folder + "/" + icon_name).c_str(), &info) == 0 &&
+                        S_ISREG(info.st_mode);
+        }
+        if (with_icon) {
+            icons.insert(icon_name);
+        }
         bool changed = false;
-        if (replace_file(packages_folder + "/" + base + ".xml", mime_package(type), &changed)) {
+        if (replace_file(packages_folder + "/" + base + ".xml", mime_package(type, with_icon),
+                         &changed)) {
             packages.insert(base + ".xml");
             mime_changed = mime_changed || changed;
         }
-        if (replace_file(applications_folder + "/" + base + ".desktop", desktop_entry(type),
-                         &changed)) {
+        if (replace_file(applications_folder + "/" + base + ".desktop",
+                         desktop_entry(type, with_icon), &changed)) {
             entries.insert(base + ".desktop");
             defaults[mime_type_of(type)] = base + ".desktop";
             applications_changed = applications_changed || changed;
-        }
-        std::string png;
-        if (type.icon_width > 0 &&
-            encode_icon_png(type.icon_width, type.icon_height, type.icon_pixels, &png) &&
-            replace_file(icons_folder + "/" + base + ".png", png, nullptr)) {
-            icons.insert(base + ".png");
         }
     }
     mime_changed = remove_stale(packages_folder, ".xml", packages) || mime_changed;
     applications_changed =
         remove_stale(applications_folder, ".desktop", entries) || applications_changed;
     remove_stale(icons_folder, ".png", icons);
-
-    const std::string mimeapps_path = applications_folder + "/mimeapps.list";
-    std::string mimeapps;
-    const bool had_mimeapps = read_file(mimeapps_path, &mimeapps, kMaxMimeAppsBytes);
-    if (had_mimeapps || !defaults.empty()) {
-        const std::string updated =
-            update_default_applications(mimeapps, kMimeTypePrefix, defaults);
-        if (updated != mimeapps) {
-            replace_file(mimeapps_path, updated, nullptr);
-        }
-    }
+    update_mimeapps(applications_folder + "/mimeapps.list", defaults);
     if (mime_changed) {
         run_if_installed("update-mime-database", mime_folder);
     }

@@ -9,17 +9,48 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace winapi::shell {
 namespace {
 
 constexpr const char* kDefaultGroup = "[Default Applications]";
+constexpr mode_t kNewFileMode = 0644;
+// Links followed before a chain is taken for a loop, as the kernel counts them.
+constexpr int kMaxLinkHops = 40;
 
 void make_parent_folders(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         mkdir(path.substr(0, slash).c_str(), 0755);
     }
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The file that symbolic links at `path` lead to (which need not exist yet), or
+// `path` itself when it is no link. False for a loop or a link that cannot be read:
+// a link is never replaced by a file.
+bool link_target(const std::string& path, std::string* file) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            *file = current;
+            return true;
+        }
+        std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t got = readlink(current.c_str(), &target[0], target.size());
+        if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) {
+            return false;
+        }
+        target.resize(static_cast<std::size_t>(got));
+        current = target[0] == '/' ? target : folder_of(current) + "/" + target;
+    }
+    return false;
 }
 
 std::string trim(const std::string& text) {
@@ -38,31 +69,35 @@ bool is_group_header(const std::string& line) {
 
 }  // namespace
 
-bool read_file(const std::string& path, std::string* contents, std::size_t limit) {
+ReadResult read_whole_file(const std::string& path, std::string* contents, std::size_t limit) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno == ENOENT ? ReadResult::kAbsent : ReadResult::kUnreadable;
     }
     contents->clear();
     char chunk[16 * 1024];
-    bool ok = true;
+    ReadResult result = ReadResult::kRead;
     for (;;) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
-            ok = got == 0;
+            result = got == 0 ? ReadResult::kRead : ReadResult::kUnreadable;
             break;
         }
         if (contents->size() + static_cast<std::size_t>(got) > limit) {
-            ok = false;
+            result = ReadResult::kTooLarge;
             break;
         }
         contents->append(chunk, static_cast<std::size_t>(got));
     }
     close(fd);
-    return ok;
+    return result;
+}
+
+bool read_file(const std::string& path, std::string* contents, std::size_t limit) {
+    return read_whole_file(path, contents, limit) == ReadResult::kRead;
 }
 
 bool replace_file(const std::string& path, const std::string& contents, bool* changed) {
@@ -73,14 +108,23 @@ bool replace_file(const std::string& path, const std::string& contents, bool* ch
     if (read_file(path, &existing, contents.size() + 1) && existing == contents) {
         return true;
     }
-    make_parent_folders(path);
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string target;
+    if (!link_target(path, &target)) {
+        return false;
+    }
+    make_parent_folders(target);
+    mode_t mode = kNewFileMode;
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        mode = info.st_mode & 07777;
+    }
+    std::string temp = target + ".tmp-XXXXXX";
     const int fd = mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     std::size_t done = 0;
-    bool ok = fchmod(fd, 0644) == 0;
+    bool ok = fchmod(fd, mode) == 0;
     while (ok && done < contents.size()) {
         const ssize_t wrote = write(fd, contents.data() + done, contents.size() - done);
         if (wrote < 0 && errno == EINTR) {
@@ -91,7 +135,7 @@ bool replace_file(const std::string& path, const std::string& contents, bool* ch
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }

@@ -8,12 +8,24 @@
 
 namespace winapi::shell {
 
+enum class ReadResult {
+    kRead,
+    kAbsent,      // nothing at the path
+    kTooLarge,    // over the reader's limit
+    kUnreadable,  // there, but it cannot be read whole
+};
+
+// The whole file at `path`, at most `limit` bytes. Anything but kRead leaves
+// `contents` unspecified.
+ReadResult read_whole_file(const std::string& path, std::string* contents, std::size_t limit);
+
 // False when the file cannot be read (absent, unreadable, or over `limit` bytes).
 bool read_file(const std::string& path, std::string* contents, std::size_t limit);
 
 // Writes `contents` to `path` through a temporary file and a rename, creating the
-// folders on the way; does nothing when the file already holds exactly that.
-// `changed` (optional) tells whether the file was written.
+// folders on the way; does nothing when the file already holds exactly that. A
+// symbolic link at `path` stays: the file it leads to is replaced, and an existing
+// file keeps its permissions. `changed` (optional) tells whether the file was written.
 bool replace_file(const std::string& path, const std::string& contents, bool* changed);
 
 // Makes the [Default Applications] group of the mimeapps.list text `text` hold exactly

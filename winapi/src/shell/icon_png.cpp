@@ -3,11 +3,11 @@
 #include "shell/icon_png.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
 #include "resources/resources.h"
+#include "shell/running_program.h"
 
 namespace winapi::shell {
 namespace {
@@ -27,13 +27,6 @@ std::string strip_quotes(const std::string& text) {
         return text.substr(1, text.size() - 2);
     }
     return text;
-}
-
-bool is_this_program(const std::string& path) {
-    struct stat named {};
-    struct stat self {};
-    return stat(path.c_str(), &named) == 0 && stat("/proc/self/exe", &self) == 0 &&
-           named.st_dev == self.st_dev && named.st_ino == self.st_ino;
 }
 
 bool parse_index(const std::string& text, long* index) {
@@ -111,25 +104,25 @@ bool encode_icon_png(int width, int height, const std::vector<std::uint32_t>& pi
     return true;
 }
 
-bool program_icon(const std::string& default_icon, int* width, int* height,
-                  std::vector<std::uint32_t>* pixels) {
+IconLookup program_icon(const std::string& default_icon, int* width, int* height,
+                        std::vector<std::uint32_t>* pixels) {
     const std::size_t comma = default_icon.rfind(',');
     long index = 0;
     std::string path = default_icon;
     if (comma != std::string::npos) {
         if (!parse_index(default_icon.substr(comma + 1), &index)) {
-            return false;
+            return IconLookup::kNone;
         }
         path = default_icon.substr(0, comma);
     }
-    if (!is_this_program(strip_quotes(path))) {
-        return false;
+    if (!is_running_program(strip_quotes(path))) {
+        return IconLookup::kOtherProgram;
     }
     const int id = index >= 0 ? icon_group_at(index) : static_cast<int>(-index);
-    if (id <= 0 || id > kMaxResourceId) {
-        return false;
+    if (id <= 0 || id > kMaxResourceId || !resources::find_icon_pixels(id, width, height, pixels)) {
+        return IconLookup::kNone;
     }
-    return resources::find_icon_pixels(id, width, height, pixels);
+    return IconLookup::kFound;
 }
 
 }  // namespace winapi::shell

@@ -16,10 +16,16 @@ constexpr int kExportedIconSide = 32;
 bool encode_icon_png(int width, int height, const std::vector<std::uint32_t>& pixels,
                      std::string* png);
 
+enum class IconLookup {
+    kFound,         // the picture is in *pixels
+    kOtherProgram,  // the value names another program, which alone can export its icon
+    kNone,          // there is no such icon: a malformed value, or no such resource here
+};
+
 // The picture of the icon that a DefaultIcon value "path,index" names, when the path
 // is this very program and it has that icon resource (index >= 0: the index-th icon
 // group by number; index < 0: the group numbered -index).
-bool program_icon(const std::string& default_icon, int* width, int* height,
-                  std::vector<std::uint32_t>* pixels);
+IconLookup program_icon(const std::string& default_icon, int* width, int* height,
+                        std::vector<std::uint32_t>* pixels);
 
 }  // namespace winapi::shell

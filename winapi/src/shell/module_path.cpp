@@ -1,23 +1,28 @@
 // GetModuleFileNameA and the last-error slot: the running program's own path, read
 // from the kernel's link to it, in the platform's buffer conventions.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
+#include "shell/running_program.h"
 #include "winbase.h"
 
 namespace {
 
 // Longest program path read; the kernel itself caps a link target at a page.
 constexpr std::size_t kMaxProgramPath = 64 * 1024;
+constexpr const char* kSelfLink = "/proc/self/exe";
+// What the kernel appends to the link of a file that no longer has a name.
+constexpr const char* kDeletedSuffix = " (deleted)";
 
 thread_local DWORD last_error = ERROR_SUCCESS;
 
-bool program_path(std::string* path) {
+bool read_self_link(std::string* path) {
     std::string buffer(256, '\0');
     for (;;) {
-        const ssize_t got = readlink("/proc/self/exe", &buffer[0], buffer.size());
+        const ssize_t got = readlink(kSelfLink, &buffer[0], buffer.size());
         if (got < 0) {
             return false;
         }
@@ -33,7 +38,41 @@ bool program_path(std::string* path) {
     }
 }
 
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 }  // namespace
+
+namespace winapi::shell {
+
+bool running_program_path(std::string* path) {
+    std::string link;
+    if (!read_self_link(&link)) {
+        return false;
+    }
+    // A file whose name really ends so still has a link count; a deleted one has none.
+    struct stat self {};
+    if (ends_with(link, kDeletedSuffix) && stat(kSelfLink, &self) == 0 && self.st_nlink == 0) {
+        link.resize(link.size() - std::strlen(kDeletedSuffix));
+    }
+    *path = link;
+    return true;
+}
+
+bool is_running_program(const std::string& path) {
+    std::string own;
+    if (running_program_path(&own) && own == path) {
+        return true;
+    }
+    struct stat named {};
+    struct stat self {};
+    return stat(path.c_str(), &named) == 0 && stat(kSelfLink, &self) == 0 &&
+           named.st_dev == self.st_dev && named.st_ino == self.st_ino;
+}
+
+}  // namespace winapi::shell
 
 DWORD WINAPI GetLastError(void) {
     return last_error;
@@ -49,7 +88,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
         return 0;
     }
     std::string path;
-    if (!program_path(&path)) {
+    if (!winapi::shell::running_program_path(&path)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }

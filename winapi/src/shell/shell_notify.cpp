@@ -5,11 +5,13 @@
 #include "registry/registry_file.h"
 #include "shell/association_export.h"
 #include "shellapi.h"
+#include "winbase.h"
 
 void WINAPI SHChangeNotify(LONG wEventId, UINT uFlags, LPCVOID dwItem1, LPCVOID dwItem2) {
     (void)uFlags;
     (void)dwItem1;
     (void)dwItem2;
+    SetLastError(ERROR_SUCCESS);
     if ((wEventId & SHCNE_ASSOCCHANGED) == 0) {
         return;
     }
@@ -18,13 +20,17 @@ void WINAPI SHChangeNotify(LONG wEventId, UINT uFlags, LPCVOID dwItem1, LPCVOID 
         return;
     }
     std::vector<winapi::shell::FileType> types;
+    int own_left_out = 0;
     const std::int32_t status =
         winapi::registry::run_transaction([&](winapi::registry::Store& store) {
-            types = winapi::shell::collect_file_types(store);
+            types = winapi::shell::collect_file_types(store, &own_left_out);
             return winapi::registry::Change{ERROR_SUCCESS, false};
         });
     // An unreadable store exports nothing rather than removing what was exported.
     if (status == ERROR_SUCCESS) {
         winapi::shell::export_file_types(types, home);
+    }
+    if (own_left_out > 0) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     }
 }
