@@ -294,7 +294,7 @@ TEST_F(FileDialogTest, TheSaveDialogAddsTheDefaultExtensionAndAsksBeforeReplacin
         .then([&] {
             const HWND dialog = GetActiveWindow();
             EXPECT_EQ("Save As", dialogtest::text_of(dialog));
-            EXPECT_EQ("Save", dialogtest::text_of(GetDlgItem(dialog, IDOK)));
+            EXPECT_EQ("&Save", dialogtest::text_of(GetDlgItem(dialog, IDOK)));
             dialogtest::type_and_enter("a");  // a.qkf exists
         })
         .then([&] {

@@ -1,7 +1,10 @@
 // The "Button" class: classic push buttons (plain and default) and automatic check
 // boxes. A press held with the mouse shows the button pushed in while the pointer
-// stays on it; releasing on it, Space, or Enter on a push button sends BN_CLICKED.
+// stays on it; releasing on it, Space (on its release, as the platform does), or
+// Enter on a push button sends BN_CLICKED. A '&' in the label underlines the next
+// letter, the button's mnemonic in a dialog.
 #include "controls/control_support.h"
+#include "window/window_internal.h"
 
 namespace winapi::controls {
 namespace {
@@ -26,6 +29,57 @@ DWORD button_type(HWND window) {
 bool is_check_box(HWND window) {
     const DWORD type = button_type(window);
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
+}
+
+bool is_push_button(HWND window) {
+    const DWORD type = button_type(window);
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// While another push button of the same dialog has the focus, that one is what Enter
+// presses, so the default button gives up its outline to it.
+bool shows_outline(HWND window, const ButtonState& state) {
+    if (state.focused) {
+        return true;
+    }
+    if (button_type(window) != BS_DEFPUSHBUTTON) {
+        return false;
+    }
+    const HWND focus = GetFocus();
+    if (focus == nullptr || focus == window || GetParent(focus) != GetParent(window)) {
+        return true;
+    }
+    return (SendMessageA(focus, WM_GETDLGCODE, 0, 0) &
+            (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) == 0;
+}
+
+// A push button taking or losing the focus changes how its default sibling looks.
+void repaint_default_siblings(HWND window) {
+    const Window* parent = find_window(GetParent(window));
+    if (parent == nullptr || !is_push_button(window)) {
+        return;
+    }
+    for (HWND sibling : parent->children) {
+        if (sibling != window && (GetWindowLongA(sibling, GWL_STYLE) & BS_TYPEMASK) ==
+                                     BS_DEFPUSHBUTTON) {
+            InvalidateRect(sibling, nullptr, FALSE);
+        }
+    }
+}
+
+// The label as shown: a single '&' marks the next letter and is not drawn.
+std::string shown_label(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            ++i;
+            if (i == text.size()) {
+                break;
+            }
+        }
+        shown.push_back(text[i]);
+    }
+    return shown;
 }
 
 void set_pushed(HWND window, ButtonState& state, bool pushed) {
@@ -59,7 +113,7 @@ void paint_push_button(HDC dc, HWND window, const ButtonState& state, RECT clien
     fill_colour(dc, client, COLOR_BTNFACE);
     RECT face = client;
     // The default button, and a push button with the focus, get a black outline.
-    const bool outlined = button_type(window) == BS_DEFPUSHBUTTON || state.focused;
+    const bool outlined = shows_outline(window, state);
     if (outlined) {
         draw_edge_lines(dc, face, COLOR_3DDKSHADOW, COLOR_3DDKSHADOW);
         InflateRect(&face, -1, -1);
@@ -102,7 +156,7 @@ void paint_check_box(HDC dc, HWND window, const ButtonState& state, RECT client)
     draw_label(dc, window, state, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (state.focused) {
         TextMeasure measure(state.font);
-        const int width = measure.width(window_text(window));
+        const int width = measure.width(shown_label(window_text(window)));
         const int height = measure.height();
         const int textTop = (client.top + client.bottom - height) / 2;
         draw_focus_dots(
@@ -188,13 +242,21 @@ LRESULT handle(HWND window, ButtonState& state, UINT message, WPARAM wParam, LPA
         case WM_SETFOCUS:
             state.focused = true;
             InvalidateRect(window, nullptr, FALSE);
+            repaint_default_siblings(window);
             return 0;
         case WM_KILLFOCUS:
             state.focused = false;
             state.spaceHeld = false;
             set_pushed(window, state, false);
             InvalidateRect(window, nullptr, FALSE);
+            repaint_default_siblings(window);
             return 0;
+        case WM_GETDLGCODE:
+            if (is_check_box(window)) {
+                return DLGC_BUTTON;
+            }
+            return DLGC_BUTTON | (button_type(window) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
+                                                                           : DLGC_UNDEFPUSHBUTTON);
         case WM_ENABLE:
             InvalidateRect(window, nullptr, FALSE);
             return 0;

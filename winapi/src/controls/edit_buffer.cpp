@@ -35,6 +35,40 @@ std::size_t EditBuffer::next_position() const {
     return utf8_next(text_, caret_);
 }
 
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+// Blanks are single bytes, so the runs end on character boundaries.
+void EditBuffer::select_word_at(std::size_t position) {
+    position = utf8_floor(text_, position);
+    if (text_.empty()) {
+        caret_ = anchor_ = 0;
+        return;
+    }
+    // A position at the end of a word belongs to that word, not to the blanks after it.
+    std::size_t probe = position;
+    if (probe == text_.size() || (is_blank(text_[probe]) && probe > 0 &&
+                                  !is_blank(text_[probe - 1]))) {
+        probe = probe > 0 ? probe - 1 : 0;
+    }
+    const bool blank = is_blank(text_[probe]);
+    std::size_t start = probe;
+    while (start > 0 && is_blank(text_[start - 1]) == blank) {
+        --start;
+    }
+    std::size_t end = probe;
+    while (end < text_.size() && is_blank(text_[end]) == blank) {
+        ++end;
+    }
+    anchor_ = start;
+    caret_ = end;
+}
+
 bool EditBuffer::erase_selection() {
     if (!has_selection()) {
         return false;

@@ -2,6 +2,7 @@
 // share. Only the edit control's own files include this.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct EditState {
     std::size_t limit = kDefaultEditLimit;
     bool focused = false;
     bool selectingWithMouse = false;
+    // The last press of the left button, to see the second press of a double click.
+    std::chrono::steady_clock::time_point lastPressTime{};
+    POINT lastPressPoint{};
+    bool pressCounts = false;  // the last press may start a double click
     std::string pendingBytes;  // the first bytes of a character being typed
 
     // Single line: x of every character boundary from the text's origin, and the

@@ -1,10 +1,11 @@
 // The common dialogs' window class, creation and modal loop. The loop is the queue's
-// own modal loop with one addition, the keys a dialog manager gives meaning to.
+// own modal loop with one addition, the keys a dialog manager gives meaning to
+// (dialog_navigation.cpp).
 #include "dialogs/modal_dialog.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "dialogs/dialog_navigation.h"
 #include "gdi/text_internal.h"
 
 namespace winapi {
@@ -51,17 +52,6 @@ void register_dialog_class() {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kCommonDialogClass;
     registered = RegisterClassExA(&windowClass) != 0;
-}
-
-// Keys the focused control keeps: an open drop-down list takes Enter and Escape, and
-// a focused button is pressed by Enter.
-bool control_keeps_key(HWND focus, WPARAM key) {
-    char className[32] = "";
-    GetClassNameA(focus, className, sizeof(className));
-    if (std::strcmp(className, "ComboBox") == 0) {
-        return SendMessageA(focus, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    }
-    return key == VK_RETURN && std::strcmp(className, "Button") == 0;
 }
 
 }  // namespace
@@ -115,6 +105,12 @@ void run_dialog(HWND dialog, HWND owner, const bool* ended) {
         EnableWindow(owner, FALSE);
     }
     ShowWindow(dialog, SW_SHOW);
+    if (!is_inside_dialog(GetFocus(), dialog) || GetFocus() == dialog) {
+        // As the platform's dialogs start: the first control the Tab key reaches.
+        if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
+            focus_by_keyboard(first);
+        }
+    }
     UpdateWindow(dialog);
     MSG msg;
     while (!*ended && IsWindow(dialog)) {
@@ -122,9 +118,7 @@ void run_dialog(HWND dialog, HWND owner, const bool* ended) {
             PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop ends too
             break;
         }
-        if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
-            is_inside_dialog(msg.hwnd, dialog) && !control_keeps_key(msg.hwnd, msg.wParam)) {
-            SendMessageA(dialog, WM_COMMAND, msg.wParam == VK_RETURN ? IDOK : IDCANCEL, 0);
+        if (IsDialogMessageA(dialog, &msg)) {
             continue;
         }
         TranslateMessage(&msg);
