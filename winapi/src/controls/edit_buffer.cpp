@@ -50,12 +50,8 @@ void EditBuffer::select_word_at(std::size_t position) {
         caret_ = anchor_ = 0;
         return;
     }
-    // A position at the end of a word belongs to that word, not to the blanks after it.
-    std::size_t probe = position;
-    if (probe == text_.size() || (is_blank(text_[probe]) && probe > 0 &&
-                                  !is_blank(text_[probe - 1]))) {
-        probe = probe > 0 ? probe - 1 : 0;
-    }
+    // Past the end of the text is the last character.
+    const std::size_t probe = position < text_.size() ? position : text_.size() - 1;
     const bool blank = is_blank(text_[probe]);
     std::size_t start = probe;
     while (start > 0 && is_blank(text_[start - 1]) == blank) {

@@ -26,9 +26,9 @@ class EditBuffer {
     void move_caret(std::size_t to, bool extend);
     std::size_t previous_position() const;  // one character before the caret
     std::size_t next_position() const;      // one character after the caret
-    // Selects the word at `position`: the run of characters other than blanks (space
-    // and tab) that holds it or ends there, else the run of blanks; the caret goes to
-    // its end.
+    // Selects the word of the character starting at `position` (the last character
+    // when it is the end): the run of characters other than blanks (space and tab)
+    // that holds it, or the run of blanks when it is one; the caret goes to its end.
     void select_word_at(std::size_t position);
 
     // Edits return true when the text changed. An insertion keeps the text within

@@ -267,7 +267,7 @@ bool second_press_of_double_click(EditState& state, LPARAM lParam) {
 
 void select_word(HWND window, EditState& state, LPARAM lParam) {
     state.pressCounts = false;
-    state.buffer.select_word_at(position_at_point(window, state, GET_X_LPARAM(lParam)));
+    state.buffer.select_word_at(character_at_point(window, state, GET_X_LPARAM(lParam)));
     selection_changed(window, state);
 }
 

@@ -63,6 +63,8 @@ void layout_line(EditState& state);  // measures the characters once per text an
 int x_of(const EditState& state, std::size_t position);
 // The character boundary nearest to a client x.
 std::size_t position_at_point(HWND window, EditState& state, int clientX);
+// The start of the character under a client x; the text's end beyond its last one.
+std::size_t character_at_point(HWND window, EditState& state, int clientX);
 // Scrolls so the caret shows, a little further than needed, as the platform does.
 void keep_caret_visible(HWND window, EditState& state);
 // Without ES_AUTOHSCROLL a single-line field takes no more than its width shows.
