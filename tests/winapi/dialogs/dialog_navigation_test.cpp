@@ -243,6 +243,34 @@ TEST_F(DialogKeysTest, AColourFieldIsReachedByItsLetterAndTypedInto) {
     EXPECT_TRUE(script.finished());
 }
 
+TEST_F(DialogKeysTest, AfterADialogClosesTypingGoesOnInTheOwnersFocusedField) {
+    const HWND field = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10,
+                                       10, 120, 22, owner, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"colour dialog", [&] { ChooseColorA(&colour); }, "12"},
+        {"open dialog", [&] { GetOpenFileNameA(&record); }, "34"},
+        {"message box", [&] { MessageBoxA(owner, "Saved.", "qkFont", MB_OK); }, "56"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(field);
+        Script script;
+        script.then([] { wt::press_key(VK_ESCAPE); });
+        c.run();
+        EXPECT_EQ(field, GetFocus());
+        wt::type_text(c.typed);
+        wt::run_until_idle();
+        expected += c.typed;
+        EXPECT_EQ(expected, dialogtest::text_of(field));
+    }
+}
+
 // --- IsDialogMessageA in a window of the program's own -----------------------------------
 
 std::vector<int>& commands() {

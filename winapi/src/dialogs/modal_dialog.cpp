@@ -68,6 +68,9 @@ bool is_inside_dialog(HWND window, HWND dialog) {
 HWND create_dialog_window(const std::string& title, int clientWidth, int clientHeight, HWND owner,
                           DialogHost* host) {
     register_dialog_class();
+    if (host != nullptr) {
+        host->previousFocus = GetFocus();  // before the dialog's controls take it
+    }
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
     RECT outer{0, 0, clientWidth, clientHeight};
@@ -100,6 +103,8 @@ HWND create_control(HWND dialog, const char* className, const char* text, DWORD 
 }
 
 void run_dialog(HWND dialog, HWND owner, const bool* ended) {
+    const DialogHost* host = host_of(dialog);
+    const HWND previousFocus = host != nullptr ? host->previousFocus : nullptr;
     const bool disableOwner = owner != nullptr && IsWindow(owner) && IsWindowEnabled(owner);
     if (disableOwner) {
         EnableWindow(owner, FALSE);
@@ -132,6 +137,10 @@ void run_dialog(HWND dialog, HWND owner, const bool* ended) {
     }
     if (owner != nullptr && IsWindow(owner)) {
         SetActiveWindow(owner);
+        // Typing goes on where it was before the dialog, as on the platform.
+        if (IsWindow(previousFocus) && is_inside_dialog(previousFocus, owner)) {
+            SetFocus(previousFocus);
+        }
     }
 }
 

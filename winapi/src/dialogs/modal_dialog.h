@@ -19,6 +19,7 @@ using DialogProc = LRESULT (*)(void* state, HWND dialog, UINT message, WPARAM wP
 struct DialogHost {
     DialogProc proc = nullptr;
     void* state = nullptr;
+    HWND previousFocus = nullptr;  // the focus before the dialog was made, given back after
 };
 
 // A hidden popup with a caption and a close box, of `clientWidth` x `clientHeight`,
@@ -35,7 +36,8 @@ HWND create_control(HWND dialog, const char* className, const char* text, DWORD 
 // and Escape become WM_COMMAND IDOK (or the focused push button's id) and IDCANCEL
 // unless an open drop-down list takes them; the close box sends IDCANCEL. The focus
 // starts on the first tab stop unless the dialog placed it. Afterwards the dialog is
-// destroyed and the owner enabled and activated again.
+// destroyed, the owner enabled and activated again, and the focus given back to the
+// owner's window that had it before.
 void run_dialog(HWND dialog, HWND owner, const bool* ended);
 
 // True when `window` is `dialog` or one of its descendants.
