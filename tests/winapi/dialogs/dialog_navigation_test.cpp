@@ -40,8 +40,7 @@ void shift_tab() {
 std::string selected_text(HWND edit) {
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return dialogtest::text_of(edit).substr(start, end - start);
 }
 
@@ -119,16 +118,32 @@ TEST_F(DialogKeysTest, TabAndShiftTabFollowTheCreationOrderOfTheTabStops) {
     };
     const DWORD must = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     const Case cases[] = {
-        {"Open, forwards", must, 0, open, false,
+        {"Open, forwards",
+         must,
+         0,
+         open,
+         false,
          {kFileNameId, kFileTypeId, kReadOnlyId, IDOK, IDCANCEL, kLookInId, kFileListId,
           kFileNameId}},
-        {"Open, backwards", must, 0, open, true,
+        {"Open, backwards",
+         must,
+         0,
+         open,
+         true,
          {kFileNameId, kFileListId, kLookInId, IDCANCEL, IDOK, kReadOnlyId, kFileTypeId,
           kFileNameId}},
-        {"Save without the read-only box", must | OFN_HIDEREADONLY, 0, save, false,
+        {"Save without the read-only box",
+         must | OFN_HIDEREADONLY,
+         0,
+         save,
+         false,
          {kFileNameId, kFileTypeId, IDOK, IDCANCEL, kLookInId, kFileListId, kFileNameId}},
         // Full: "Define Custom Colors" is greyed, so the first stop is OK.
-        {"colour, full", 0, CC_FULLOPEN, colours, false,
+        {"colour, full",
+         0,
+         CC_FULLOPEN,
+         colours,
+         false,
          {IDOK, IDCANCEL, kRedFieldId, kGreenFieldId, kBlueFieldId, kAddCustomId, IDOK}},
         // Short: the hidden right half is out of the order.
         {"colour, short", 0, 0, colours, false, {kDefineCustomId, IDOK, IDCANCEL, kDefineCustomId}},
@@ -189,13 +204,12 @@ TEST_F(DialogKeysTest, MnemonicsWithAltMoveTheFocusOrPress) {
 
 TEST_F(DialogKeysTest, APlainLetterIsTypedInAFieldButPressesAButtonFromAButton) {
     Script script;
-    script.then([&] { wt::type_text("b.qkf"); })
-        .then([&] {
-            const HWND dialog = GetActiveWindow();
-            EXPECT_EQ("b.qkf", dialogtest::text_of(GetDlgItem(dialog, winapi::kFileNameId)));
-            SetFocus(GetDlgItem(dialog, IDCANCEL));
-            wt::type_text("o");
-        });
+    script.then([&] { wt::type_text("b.qkf"); }).then([&] {
+        const HWND dialog = GetActiveWindow();
+        EXPECT_EQ("b.qkf", dialogtest::text_of(GetDlgItem(dialog, winapi::kFileNameId)));
+        SetFocus(GetDlgItem(dialog, IDCANCEL));
+        wt::type_text("o");
+    });
     ASSERT_TRUE(GetOpenFileNameA(&record));
     EXPECT_EQ(temp / "b.qkf", std::string(file));
     EXPECT_TRUE(script.finished());

@@ -405,9 +405,9 @@ TEST_F(FileDialogTest, TheReadOnlyBoxShowsUnlessHiddenAndItsStateComesBackInTheF
                 const HWND box = GetDlgItem(dialog, winapi::kReadOnlyId);
                 RECT client{};
                 GetClientRect(dialog, &client);
-                EXPECT_EQ(c.shown ? winapi::kFileDialogHeightWithReadOnly
-                                  : winapi::kFileDialogHeight,
-                          client.bottom);
+                EXPECT_EQ(
+                    c.shown ? winapi::kFileDialogHeightWithReadOnly : winapi::kFileDialogHeight,
+                    client.bottom);
                 ASSERT_EQ(c.shown, box != nullptr);
                 if (box == nullptr) {
                     return;

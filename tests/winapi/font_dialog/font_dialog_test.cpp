@@ -310,10 +310,10 @@ TEST_F(FontDialogTest, TheWholeChoiceCanBeMadeFromTheKeyboard) {
             wt::press_key(VK_RETURN);
         });
     ASSERT_TRUE(ChooseFontA(&record));
-    EXPECT_EQ((std::vector<int>{kFontNameId, kFontListId, kStyleNameId, kStyleListId, kSizeNameId,
-                                kSizeListId, IDOK, IDCANCEL, kStrikeoutId, kUnderlineId,
-                                kColourComboId}),
-              tabOrder);
+    EXPECT_EQ(
+        (std::vector<int>{kFontNameId, kFontListId, kStyleNameId, kStyleListId, kSizeNameId,
+                          kSizeListId, IDOK, IDCANCEL, kStrikeoutId, kUnderlineId, kColourComboId}),
+        tabOrder);
     expect_font(expected_font("Liberation Sans", -16, 700, false, true, false), font);
     EXPECT_EQ(RGB(0, 0, 128), record.rgbColors);
     EXPECT_TRUE(script.finished());

@@ -60,8 +60,8 @@ void repaint_default_siblings(HWND window) {
         return;
     }
     for (HWND sibling : parent->children) {
-        if (sibling != window && (GetWindowLongA(sibling, GWL_STYLE) & BS_TYPEMASK) ==
-                                     BS_DEFPUSHBUTTON) {
+        if (sibling != window &&
+            (GetWindowLongA(sibling, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             InvalidateRect(sibling, nullptr, FALSE);
         }
     }
@@ -256,7 +256,7 @@ LRESULT handle(HWND window, ButtonState& state, UINT message, WPARAM wParam, LPA
                 return DLGC_BUTTON;
             }
             return DLGC_BUTTON | (button_type(window) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
-                                                                           : DLGC_UNDEFPUSHBUTTON);
+                                                                          : DLGC_UNDEFPUSHBUTTON);
         case WM_ENABLE:
             InvalidateRect(window, nullptr, FALSE);
             return 0;

@@ -311,8 +311,8 @@ void create_controls(ColourDialog& d) {
     create_control(d.dialog, "Button", "OK", BS_DEFPUSHBUTTON | kStop, 0, kColourOkPlace, IDOK);
     create_control(d.dialog, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 0, kColourCancelPlace,
                    IDCANCEL);
-    d.fullOnly.push_back(
-        create_control(d.dialog, "Static", "Color", SS_CENTER | WS_GROUP, 0, kPreviewLabelPlace, 0));
+    d.fullOnly.push_back(create_control(d.dialog, "Static", "Color", SS_CENTER | WS_GROUP, 0,
+                                        kPreviewLabelPlace, 0));
     const char* labels[3] = {"&Red:", "&Green:", "Bl&ue:"};
     const RECT labelPlaces[3] = {kRedLabelPlace, kGreenLabelPlace, kBlueLabelPlace};
     const RECT places[3] = {kRedFieldPlace, kGreenFieldPlace, kBlueFieldPlace};

@@ -79,8 +79,7 @@ HWND next_tab_control(HWND dialog, HWND from, bool backwards) {
     const std::vector<HWND> controls = controls_of(dialog);
     return step_through(controls, index_of(controls, child_holding(dialog, from)), backwards,
                         [](HWND control) {
-                            return (style_of(control) & WS_TABSTOP) != 0 &&
-                                   can_take_focus(control);
+                            return (style_of(control) & WS_TABSTOP) != 0 && can_take_focus(control);
                         });
 }
 

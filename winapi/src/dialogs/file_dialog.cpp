@@ -115,8 +115,8 @@ void choose_file(FileDialog& d, std::string path) {
     const DWORD error =
         store_file_choice(*d.record, path, d.filters.empty() ? std::string::npos : d.filterPair);
     if (error == 0 && shows_read_only_box(*d.record)) {
-        const bool checked = SendMessageA(GetDlgItem(d.dialog, kReadOnlyId), BM_GETCHECK, 0, 0) ==
-                             BST_CHECKED;
+        const bool checked =
+            SendMessageA(GetDlgItem(d.dialog, kReadOnlyId), BM_GETCHECK, 0, 0) == BST_CHECKED;
         d.record->Flags = checked ? (d.record->Flags | OFN_READONLY)
                                   : (d.record->Flags & ~static_cast<DWORD>(OFN_READONLY));
     }
@@ -227,8 +227,8 @@ void create_controls(FileDialog& d) {
                              kFileTypePlace, kFileTypeId);
     if (shows_read_only_box(*d.record)) {
         HWND readOnly =
-            create_control(d.dialog, "Button", kReadOnlyText, BS_AUTOCHECKBOX | WS_GROUP | kStop,
-                           0, kReadOnlyPlace, kReadOnlyId);
+            create_control(d.dialog, "Button", kReadOnlyText, BS_AUTOCHECKBOX | WS_GROUP | kStop, 0,
+                           kReadOnlyPlace, kReadOnlyId);
         SendMessageA(readOnly, BM_SETCHECK,
                      (d.record->Flags & OFN_READONLY) != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
     }

@@ -253,8 +253,8 @@ void on_command(FontDialog& d, WPARAM wParam) {
 
 void create_effects(FontDialog& d) {
     HWND strikeout =
-        create_control(d.dialog, "Button", "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
-                       0, kStrikeoutPlace, kStrikeoutId);
+        create_control(d.dialog, "Button", "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0,
+                       kStrikeoutPlace, kStrikeoutId);
     HWND underline = create_control(d.dialog, "Button", "&Underline", BS_AUTOCHECKBOX | WS_TABSTOP,
                                     0, kUnderlinePlace, kUnderlineId);
     SendMessageA(strikeout, BM_SETCHECK, d.choice.strikeOut ? BST_CHECKED : BST_UNCHECKED, 0);
