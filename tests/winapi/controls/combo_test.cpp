@@ -1,6 +1,7 @@
 // The drop-down-list combo box end to end: item messages and their error values,
-// choosing by mouse and by keys with exactly one CBN_SELCHANGE per choice (none for
-// CB_SETCURSEL), closing without a change, scrolling the open list, and its font.
+// choosing by mouse, by keys and by a typed first letter with exactly one
+// CBN_SELCHANGE per choice (none for CB_SETCURSEL), closing without a change,
+// scrolling the open list, and its font.
 #include <cstring>
 #include <string>
 
@@ -197,7 +198,7 @@ TEST_F(ComboTest, ATypedLetterSelectsTheNextItemStartingWithIt) {
         {"c", 3, 4},   //
         {"c", 3, 4},   // the only match is the current item: no change, no notice
         {"a", 4, 5},   // the next "a" after cherry is avocado, not apple
-        {"1", 6, 6},   // digits too, as in a list of character codes
+        {"1", 6, 6},   // digits and other characters too
         {"\t", 6, 6},  // control characters are no letters
     };
     for (const Step& step : steps) {

@@ -1,6 +1,6 @@
 // The single-line edit end to end: typing and editing keys on UTF-8 text, selection
-// by keys and mouse, the clipboard, read-only fields, limits, EN_CHANGE, and reading
-// the text back under the platform's buffer rules.
+// by keys, mouse and double click, the clipboard, read-only fields, limits,
+// EN_CHANGE, and reading the text back under the platform's buffer rules.
 #include <cstring>
 
 #include "controls/clipboard.h"
