@@ -551,7 +551,7 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define MessageBox MessageBoxA
 
-// --- Dialog keyboard: Tab order, arrows in a group, mnemonics -----------------------------
+// --- Dialog keyboard: Tab order, arrows in a group, mnemonics, radio buttons -------------
 #define WM_GETDLGCODE 0x0087
 #define WM_SYSCHAR 0x0106
 #define DLGC_WANTARROWS 0x0001
@@ -565,6 +565,8 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define DLGC_WANTCHARS 0x0080
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_AUTORADIOBUTTON 0x00000009L
 #define MB_ABORTRETRYIGNORE 0x00000002L
 #define MB_RETRYCANCEL 0x00000005L
 #define IDABORT 3

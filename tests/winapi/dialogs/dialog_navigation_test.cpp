@@ -427,4 +427,54 @@ TEST_F(OwnDialogTest, IsDialogMessageMovesTypesPressesAndLeavesOtherWindowsAlone
     DestroyWindow(other);
 }
 
+TEST_F(OwnDialogTest, ARadioGroupIsOneTabStopAndTheArrowsMoveItsCheck) {
+    // A second form: three sizes in one group, then a button.
+    HWND sizes = CreateWindowExA(0, "qkNavigationTestForm", "Sizes", WS_CAPTION, 60, 60, 200, 150,
+                                 nullptr, nullptr, nullptr, nullptr);
+    const auto add_to = [&](const char* text, DWORD style, int id, int top) {
+        return CreateWindowExA(0, "Button", text, WS_CHILD | WS_VISIBLE | style, 8, top, 150, 20,
+                               sizes, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
+                               nullptr);
+    };
+    HWND small = add_to("&Small", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 21, 8);
+    HWND medium = add_to("&Medium", BS_AUTORADIOBUTTON, 22, 30);
+    HWND large = add_to("&Large", BS_AUTORADIOBUTTON, 23, 52);
+    HWND done = add_to("OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK, 80);
+    ShowWindow(sizes, SW_SHOW);
+    SendMessageA(medium, BM_SETCHECK, BST_CHECKED, 0);
+    const auto checked = [&] {
+        for (HWND radio : {small, medium, large}) {
+            if (SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                return radio;
+            }
+        }
+        return static_cast<HWND>(nullptr);
+    };
+    const auto press = [&](UINT message, WPARAM wParam) {
+        MSG msg{};
+        msg.hwnd = GetFocus();
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = message == WM_SYSCHAR ? kAltHeld : 1;
+        EXPECT_TRUE(IsDialogMessageA(sizes, &msg));
+        wt::run_until_idle();
+    };
+    SetFocus(done);
+    press(WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(medium, GetFocus()) << "Tab lands on the checked button of the group";
+    press(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(large, GetFocus());
+    EXPECT_EQ(large, checked());
+    press(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(small, checked()) << "the arrows go round the group";
+    press(WM_KEYDOWN, VK_LEFT);
+    EXPECT_EQ(large, checked());
+    press(WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(done, GetFocus()) << "the group is one stop";
+    press(WM_SYSCHAR, 'm');
+    EXPECT_EQ(medium, GetFocus());
+    EXPECT_EQ(medium, checked());
+    DestroyWindow(sizes);
+}
+
 }  // namespace

@@ -75,22 +75,9 @@ HWND step_through(const std::vector<HWND>& controls, int from, bool backwards, A
     return nullptr;
 }
 
-HWND next_tab_control(HWND dialog, HWND from, bool backwards) {
-    const std::vector<HWND> controls = controls_of(dialog);
-    return step_through(controls, index_of(controls, child_holding(dialog, from)), backwards,
-                        [](HWND control) {
-                            return (style_of(control) & WS_TABSTOP) != 0 && can_take_focus(control);
-                        });
-}
-
-// The group of `from`: from the nearest WS_GROUP control at or before it up to the
-// control before the next WS_GROUP one. Labels are passed over.
-HWND next_group_control(HWND dialog, HWND from, bool backwards) {
-    const std::vector<HWND> all = controls_of(dialog);
-    const int at = index_of(all, child_holding(dialog, from));
-    if (at < 0) {
-        return nullptr;
-    }
+// The group of the control at `at`: from the nearest WS_GROUP control at or before it
+// up to the control before the next WS_GROUP one.
+std::vector<HWND> group_around(const std::vector<HWND>& all, int at, int* offset) {
     int first = at;
     while (first > 0 && (style_of(all[static_cast<std::size_t>(first)]) & WS_GROUP) == 0) {
         --first;
@@ -100,8 +87,45 @@ HWND next_group_control(HWND dialog, HWND from, bool backwards) {
            (style_of(all[static_cast<std::size_t>(end)]) & WS_GROUP) == 0) {
         ++end;
     }
-    const std::vector<HWND> group(all.begin() + first, all.begin() + end);
-    return step_through(group, at - first, backwards, [](HWND control) {
+    *offset = at - first;
+    return std::vector<HWND>(all.begin() + first, all.begin() + end);
+}
+
+bool is_radio(HWND control) {
+    return (dialog_code(control, nullptr) & DLGC_RADIOBUTTON) != 0;
+}
+
+// Tab into a group of radio buttons lands on the checked one, as on the platform.
+HWND checked_radio_beside(const std::vector<HWND>& all, HWND radio) {
+    int offset = 0;
+    for (HWND control : group_around(all, index_of(all, radio), &offset)) {
+        if (is_radio(control) && can_take_focus(control) &&
+            SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            return control;
+        }
+    }
+    return radio;
+}
+
+HWND next_tab_control(HWND dialog, HWND from, bool backwards) {
+    const std::vector<HWND> controls = controls_of(dialog);
+    const HWND next = step_through(
+        controls, index_of(controls, child_holding(dialog, from)), backwards, [](HWND control) {
+            return (style_of(control) & WS_TABSTOP) != 0 && can_take_focus(control);
+        });
+    return next != nullptr && is_radio(next) ? checked_radio_beside(controls, next) : next;
+}
+
+// Within the group of `from`; labels are passed over.
+HWND next_group_control(HWND dialog, HWND from, bool backwards) {
+    const std::vector<HWND> all = controls_of(dialog);
+    const int at = index_of(all, child_holding(dialog, from));
+    if (at < 0) {
+        return nullptr;
+    }
+    int offset = 0;
+    const std::vector<HWND> group = group_around(all, at, &offset);
+    return step_through(group, offset, backwards, [](HWND control) {
         return can_take_focus(control) && (dialog_code(control, nullptr) & DLGC_STATIC) == 0;
     });
 }
@@ -205,7 +229,7 @@ bool dialog_navigation_key(HWND dialog, const MSG& msg) {
                 const bool backwards = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
                 const HWND next = next_group_control(dialog, focus, backwards);
                 move_focus(next);
-                if (next != nullptr && (dialog_code(next, nullptr) & DLGC_RADIOBUTTON) != 0) {
+                if (next != nullptr && is_radio(next)) {
                     SendMessageA(next, BM_CLICK, 0, 0);
                 }
                 return true;
