@@ -164,7 +164,7 @@ void move_focus(HWND control) {
 }
 
 // A label gives the focus to the control after it; a push button is pressed where it
-// is; a check box takes the focus and is clicked.
+// is; a check box or radio button takes the focus and is clicked.
 void activate_mnemonic(HWND dialog, HWND control) {
     const LRESULT code = dialog_code(control, nullptr);
     if ((code & DLGC_STATIC) != 0) {
