@@ -565,3 +565,29 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 #define MessageBox MessageBoxA
+
+// --- Dialog keyboard: Tab order, arrows in a group, mnemonics, radio buttons -------------
+#define WM_GETDLGCODE 0x0087
+#define WM_SYSCHAR 0x0106
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_AUTORADIOBUTTON 0x00000009L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_RETRYCANCEL 0x00000005L
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg);
+HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+#define IsDialogMessage IsDialogMessageA

@@ -1,6 +1,7 @@
-// Push buttons, check boxes and labels: BN_CLICKED only for a release on the
-// button, the pressed look following the pointer, Space and Enter, check states,
-// labels repainting their text, greyed when disabled and letting clicks through.
+// Push buttons, check boxes, radio buttons and labels: BN_CLICKED only for a release
+// on the button, the pressed look following the pointer, Space and Enter, check
+// states, a radio group's one choice, labels repainting their text, greyed when
+// disabled and letting clicks through.
 #include <cstring>
 
 #include "controls_fixture.h"
@@ -89,6 +90,38 @@ TEST_F(ButtonTest, AutoCheckBoxTogglesAndReportsItsState) {
     SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(BST_CHECKED, SendMessageA(check, BM_GETCHECK, 0, 0));
     EXPECT_EQ(2u, notifications_with(BN_CLICKED).size()) << "BM_SETCHECK sends nothing";
+}
+
+TEST_F(ButtonTest, AnAutoRadioButtonChecksItselfAndUnchecksItsGroupOnly) {
+    // Two groups: Small/Medium/Large, then Left/Right; a plain radio button beside.
+    HWND small = create("Button", "Small", BS_AUTORADIOBUTTON | WS_GROUP, 20, 10, 100, 20, 1);
+    HWND medium = create("Button", "Medium", BS_AUTORADIOBUTTON, 20, 32, 100, 20, 2);
+    HWND large = create("Button", "Large", BS_AUTORADIOBUTTON, 20, 54, 100, 20, 3);
+    HWND left = create("Button", "Left", BS_AUTORADIOBUTTON | WS_GROUP, 20, 80, 100, 20, 4);
+    HWND right = create("Button", "Right", BS_AUTORADIOBUTTON, 20, 102, 100, 20, 5);
+    HWND plain = create("Button", "Plain", BS_RADIOBUTTON | WS_GROUP, 20, 130, 100, 20, 6);
+    const auto checks = [&] {
+        std::string marks;
+        for (HWND radio : {small, medium, large, left, right, plain}) {
+            marks += SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED ? 'x' : '.';
+        }
+        return marks;
+    };
+    SendMessageA(left, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ("...x..", checks());
+    wt::click(medium, 5, 10);
+    EXPECT_EQ(".x.x..", checks());
+    wt::click(large, 5, 10);
+    EXPECT_EQ("..xx..", checks()) << "the other group keeps its choice";
+    wt::click(large, 5, 10);
+    EXPECT_EQ("..xx..", checks()) << "a second click leaves it checked";
+    key(VK_SPACE);
+    wt::click(right, 5, 10);
+    EXPECT_EQ("..x.x.", checks());
+    wt::click(plain, 5, 10);
+    EXPECT_EQ("..x.x.", checks()) << "a plain radio button only reports the click";
+    EXPECT_EQ(6u, clicks());
+    EXPECT_EQ(DLGC_BUTTON | DLGC_RADIOBUTTON, SendMessageA(plain, WM_GETDLGCODE, 0, 0));
 }
 
 TEST_F(ButtonTest, FontMessagesForEveryControl) {

@@ -1,6 +1,7 @@
 // The drop-down-list combo box end to end: item messages and their error values,
-// choosing by mouse and by keys with exactly one CBN_SELCHANGE per choice (none for
-// CB_SETCURSEL), closing without a change, scrolling the open list, and its font.
+// choosing by mouse, by keys and by a typed first letter with exactly one
+// CBN_SELCHANGE per choice (none for CB_SETCURSEL), closing without a change,
+// scrolling the open list, and its font.
 #include <cstring>
 #include <string>
 
@@ -176,6 +177,47 @@ TEST_F(ComboTest, ArrowsAndWheelOnTheClosedFocusedBoxChangeTheSelection) {
     EXPECT_EQ(1, selected(box));
     EXPECT_EQ(5u, selection_changes());
     EXPECT_FALSE(dropped(box));
+}
+
+TEST_F(ComboTest, ATypedLetterSelectsTheNextItemStartingWithIt) {
+    HWND box = create("ComboBox", nullptr, kListStyle, 10, 10, 150, 25, kComboId);
+    for (const char* text : {"apple", "Banana", "blueberry", "cherry", "avocado", "", "10"}) {
+        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SetFocus(box);
+    struct Step {
+        const char* typed;
+        int selected;
+        std::size_t changes;  // CBN_SELCHANGE so far
+    };
+    const Step steps[] = {
+        {"b", 1, 1},   // nothing selected: the first match, any case
+        {"B", 2, 2},   // the next one after the current
+        {"b", 1, 3},   // past the end it wraps round
+        {"z", 1, 3},   // no item starts with it: nothing at all
+        {"c", 3, 4},   //
+        {"c", 3, 4},   // the only match is the current item: no change, no notice
+        {"a", 4, 5},   // the next "a" after cherry is avocado, not apple
+        {"1", 6, 6},   // digits and other characters too
+        {"\t", 6, 6},  // control characters are no letters
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        type(step.typed);
+        EXPECT_EQ(step.selected, selected(box));
+        EXPECT_EQ(step.changes, selection_changes());
+    }
+    EXPECT_FALSE(dropped(box));
+
+    // In the open list a letter only moves the highlight; Enter chooses it.
+    key(VK_F1 + 3);
+    ASSERT_TRUE(dropped(box));
+    type("b");
+    EXPECT_EQ(6, selected(box));
+    EXPECT_EQ(6u, selection_changes());
+    key(VK_RETURN);
+    EXPECT_EQ(1, selected(box));
+    EXPECT_EQ(7u, selection_changes());
 }
 
 TEST_F(ComboTest, OpenListShowsAtMostThirtyRowsAndScrolls) {

@@ -1,6 +1,6 @@
 // The single-line edit end to end: typing and editing keys on UTF-8 text, selection
-// by keys and mouse, the clipboard, read-only fields, limits, EN_CHANGE, and reading
-// the text back under the platform's buffer rules.
+// by keys, mouse and double click, the clipboard, read-only fields, limits,
+// EN_CHANGE, and reading the text back under the platform's buffer rules.
 #include <cstring>
 
 #include "controls/clipboard.h"
@@ -321,10 +321,6 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragSelects) {
     HWND field = edit("abcdefgh");
     RECT client{};
     GetClientRect(field, &client);
-    wt::click(field, client.right - 3, 10);
-    EXPECT_EQ(std::make_pair(DWORD{8}, DWORD{8}), selection(field));
-    wt::click(field, 0, 10);
-    EXPECT_EQ(std::make_pair(DWORD{0}, DWORD{0}), selection(field));
     // Drag from the start to beyond the right edge: everything selected.
     wt::mouse_down(field, 1, 10);
     wt::mouse_move(field, client.right + 30, 10);
@@ -332,13 +328,70 @@ TEST_F(EditTest, MousePlacesTheCaretAndDragSelects) {
     wt::run_until_idle();
     EXPECT_EQ(std::make_pair(DWORD{0}, DWORD{8}), selection(field));
     EXPECT_EQ(nullptr, GetCapture());
-    // Shift+click extends from the caret.
+    // Presses far apart, so none of them is the second of a double click.
+    wt::click(field, client.right - 3, 10);
+    EXPECT_EQ(std::make_pair(DWORD{8}, DWORD{8}), selection(field));
     wt::click(field, 0, 10);
+    EXPECT_EQ(std::make_pair(DWORD{0}, DWORD{0}), selection(field));
+    // Shift+click extends from the caret.
     wt::key_down(VK_SHIFT);
     wt::click(field, client.right - 3, 10);
     wt::key_up(VK_SHIFT);
     wt::run_until_idle();
     EXPECT_EQ(std::make_pair(DWORD{0}, DWORD{8}), selection(field));
+}
+
+TEST_F(EditTest, ADoubleClickSelectsTheWordUnderThePointer) {
+    const std::string text = "open  my file.qkf";
+    HWND field = edit(text.c_str());
+    // The middle of character `index` in client coordinates: the text starts after a
+    // 2-pixel margin, in the GUI font.
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const auto x_of_character = [&](std::size_t index) {
+        SIZE before{};
+        SIZE through{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(index), &before);
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(index + 1), &through);
+        return 2 + static_cast<int>(before.cx + through.cx) / 2;
+    };
+    RECT client{};
+    GetClientRect(field, &client);
+    struct Case {
+        const char* name;
+        int x;
+        DWORD start;
+        DWORD end;
+    };
+    const Case cases[] = {
+        {"a word in the middle", x_of_character(7), 6, 8},
+        {"a word with a dot", x_of_character(13), 9, 17},
+        {"the first word", x_of_character(0), 0, 4},
+        {"the blanks between words", x_of_character(4), 4, 6},
+        {"past the end: the last word", static_cast<int>(client.right) - 3, 9, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wt::click(field, c.x, 10);
+        wt::click(field, c.x, 10);
+        EXPECT_EQ(std::make_pair(c.start, c.end), selection(field));
+        EXPECT_EQ(nullptr, GetCapture());
+        // A third press is a single click again: the caret alone.
+        wt::click(field, c.x, 10);
+        const auto after = selection(field);
+        EXPECT_EQ(after.first, after.second);
+        wt::click(field, c.x + 40, 10);  // far away, to start the next case afresh
+    }
+    // Two quick presses apart from each other are two single clicks.
+    wt::click(field, x_of_character(0), 10);
+    wt::click(field, x_of_character(7), 10);
+    EXPECT_EQ(std::make_pair(DWORD{7}, DWORD{7}), selection(field));
+    // The platform's double-click message selects the word as well.
+    SendMessageA(field, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x_of_character(10), 10));
+    EXPECT_EQ(std::make_pair(DWORD{9}, DWORD{17}), selection(field));
+    EXPECT_EQ(text, text_of(field)) << "selecting changes no text";
+    SelectObject(dc, previous);
+    DeleteDC(dc);
 }
 
 TEST_F(EditTest, FocusFollowsClicksAndKeysGoToTheFocusedField) {

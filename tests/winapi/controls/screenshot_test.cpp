@@ -33,7 +33,10 @@ class ScreenshotTest : public ControlsTest {
         SendMessageA(combo_, CB_SETCURSEL, 0, 0);
         HWND bold = create("Button", "Bold", BS_AUTOCHECKBOX, 240, 10, 80, 20, 6);
         SendMessageA(bold, BM_SETCHECK, BST_CHECKED, 0);
-        create("Button", "Italic", BS_AUTOCHECKBOX, 240, 32, 80, 20, 7);
+        create("Button", "&Italic", BS_AUTOCHECKBOX, 240, 32, 80, 20, 7);
+        HWND left = create("Button", "&Left", BS_AUTORADIOBUTTON | WS_GROUP, 240, 58, 80, 20, 9);
+        create("Button", "Right", BS_AUTORADIOBUTTON, 240, 80, 80, 20, 10);
+        SendMessageA(left, BM_SETCHECK, BST_CHECKED, 0);
         create("Edit", kNotice, WS_VSCROLL | ES_READONLY | ES_MULTILINE, 10, 110, 300, 100, 0,
                WS_EX_STATICEDGE);
         create("Static", "www.example.org", WS_DISABLED, 10, 220, 200, 16);

@@ -294,7 +294,7 @@ TEST_F(FileDialogTest, TheSaveDialogAddsTheDefaultExtensionAndAsksBeforeReplacin
         .then([&] {
             const HWND dialog = GetActiveWindow();
             EXPECT_EQ("Save As", dialogtest::text_of(dialog));
-            EXPECT_EQ("Save", dialogtest::text_of(GetDlgItem(dialog, IDOK)));
+            EXPECT_EQ("&Save", dialogtest::text_of(GetDlgItem(dialog, IDOK)));
             dialogtest::type_and_enter("a");  // a.qkf exists
         })
         .then([&] {
@@ -366,6 +366,78 @@ TEST_F(FileDialogTest, TheListFollowsKeysTheWheelAndItsScrollBar) {
         });
     EXPECT_FALSE(GetOpenFileNameA(&record));
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(FileDialogTest, TheReadOnlyBoxShowsUnlessHiddenAndItsStateComesBackInTheFlags) {
+    enum class Act { kNothing, kClickBox, kSpaceOnBox, kCancel };
+    struct Case {
+        const char* name;
+        bool saving;
+        DWORD flags;
+        Act act;
+        bool shown;
+        bool checkedAtStart;
+        bool chosen;
+        bool readOnlyAfter;
+    };
+    const Case cases[] = {
+        {"shown, unchecked, kept", false, kMustExist, Act::kNothing, true, false, true, false},
+        {"checked by a click", false, kMustExist, Act::kClickBox, true, false, true, true},
+        {"checked by Space", false, kMustExist, Act::kSpaceOnBox, true, false, true, true},
+        {"OFN_READONLY starts it checked", false, kMustExist | OFN_READONLY, Act::kNothing, true,
+         true, true, true},
+        {"unchecked by a click", false, kMustExist | OFN_READONLY, Act::kClickBox, true, true, true,
+         false},
+        {"the Save dialog has it too", true, 0, Act::kClickBox, true, false, true, true},
+        {"a cancel leaves the flags", false, kMustExist, Act::kCancel, true, false, false, false},
+        {"hidden", false, kMustExist | OFN_HIDEREADONLY, Act::kNothing, false, false, true, false},
+        {"hidden keeps OFN_READONLY", false, kMustExist | OFN_HIDEREADONLY | OFN_READONLY,
+         Act::kNothing, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(file, "*.qkf");
+        record.Flags = c.flags;
+        Script script;
+        script
+            .then([&] {
+                const HWND dialog = GetActiveWindow();
+                const HWND box = GetDlgItem(dialog, winapi::kReadOnlyId);
+                RECT client{};
+                GetClientRect(dialog, &client);
+                EXPECT_EQ(
+                    c.shown ? winapi::kFileDialogHeightWithReadOnly : winapi::kFileDialogHeight,
+                    client.bottom);
+                ASSERT_EQ(c.shown, box != nullptr);
+                if (box == nullptr) {
+                    return;
+                }
+                EXPECT_EQ("Open as &read-only", dialogtest::text_of(box));
+                EXPECT_EQ(c.checkedAtStart, SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
+                if (c.act == Act::kClickBox) {
+                    dialogtest::queue_click(dialog, dialogtest::centre_of(winapi::kReadOnlyPlace));
+                } else if (c.act == Act::kSpaceOnBox) {
+                    // From the name field the box is two Tab stops on, after the types.
+                    wt::press_key(VK_TAB);
+                    wt::press_key(VK_TAB);
+                    wt::press_key(VK_SPACE);
+                }
+            })
+            .then([&] {
+                if (c.act == Act::kCancel) {
+                    wt::press_key(VK_ESCAPE);
+                } else {
+                    dialogtest::retype_name(GetActiveWindow(), "a.qkf");
+                }
+            });
+        const BOOL chosen = c.saving ? GetSaveFileNameA(&record) : GetOpenFileNameA(&record);
+        EXPECT_EQ(c.chosen, chosen != FALSE);
+        EXPECT_EQ(c.readOnlyAfter, (record.Flags & OFN_READONLY) != 0);
+        EXPECT_EQ(c.flags & ~static_cast<DWORD>(OFN_READONLY),
+                  record.Flags & ~static_cast<DWORD>(OFN_READONLY))
+            << "no other flag changes";
+        EXPECT_TRUE(script.finished());
+    }
 }
 
 TEST_F(FileDialogTest, BadRecordsFailWithTheirReason) {

@@ -260,6 +260,65 @@ TEST_F(FontDialogTest, TypingSelectsTheFirstFamilyStartingWithTheTextAndEnterTak
     expect_font(expected_font("Liberation Sans", -13, 700, false, false, false), font);
 }
 
+TEST_F(FontDialogTest, TheWholeChoiceCanBeMadeFromTheKeyboard) {
+    using namespace winapi;
+    constexpr LPARAM kAltHeld = 1 << 29;
+    const auto alt = [](char letter) {
+        PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<unsigned char>(letter), kAltHeld);
+    };
+    const auto checked = [](int id) {
+        return SendMessageA(item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    std::vector<int> tabOrder;
+    Script script;
+    for (int i = 0; i < 11; ++i) {
+        script.then([&] {
+            tabOrder.push_back(GetDlgCtrlID(GetFocus()));
+            wt::press_key(VK_TAB);
+        });
+    }
+    script.then([&] { alt('f'); })
+        .then([&] {
+            EXPECT_EQ(kFontNameId, GetDlgCtrlID(GetFocus()));
+            wt::type_text("Liberation Sans");
+        })
+        .then([&] { alt('y'); })
+        .then([&] {
+            EXPECT_EQ(kStyleNameId, GetDlgCtrlID(GetFocus()));
+            wt::type_text("Bold");
+        })
+        .then([&] { alt('s'); })
+        .then([&] { wt::type_text("12"); })
+        .then([&] { alt('k'); })
+        .then([&] {
+            EXPECT_EQ(kStrikeoutId, GetDlgCtrlID(GetFocus()));
+            EXPECT_TRUE(checked(kStrikeoutId));
+            wt::press_key(VK_SPACE);  // and off again
+        })
+        .then([&] {
+            EXPECT_FALSE(checked(kStrikeoutId));
+            alt('u');
+        })
+        .then([&] { alt('c'); })
+        .then([&] {
+            EXPECT_EQ(kColourComboId, GetDlgCtrlID(GetFocus()));
+            wt::type_text("n");  // after Red the next colour with an N is Navy
+        })
+        .then([&] {
+            EXPECT_TRUE(checked(kUnderlineId));
+            EXPECT_EQ("Navy", dialogtest::text_of(item(kColourComboId)));
+            wt::press_key(VK_RETURN);
+        });
+    ASSERT_TRUE(ChooseFontA(&record));
+    EXPECT_EQ(
+        (std::vector<int>{kFontNameId, kFontListId, kStyleNameId, kStyleListId, kSizeNameId,
+                          kSizeListId, IDOK, IDCANCEL, kStrikeoutId, kUnderlineId, kColourComboId}),
+        tabOrder);
+    expect_font(expected_font("Liberation Sans", -16, 700, false, true, false), font);
+    EXPECT_EQ(RGB(0, 0, 128), record.rgbColors);
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(FontDialogTest, CancelEscapeAndTheCloseBoxLeaveTheRecordUntouched) {
     const std::vector<std::function<void()>> ways = {
         [] { click_item(IDCANCEL); },

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "winapi_testing.h"
 #include "windows.h"
@@ -151,6 +152,139 @@ TEST_F(MessageBoxTest, AnswersByMouseEnterEscapeAndCloseBox) {
         EXPECT_EQ(owner_, GetActiveWindow());
         EXPECT_FALSE(IsWindow(box_));
     }
+}
+
+TEST_F(MessageBoxTest, ButtonsCarryMnemonicsThatAnswerWithOrWithoutAlt) {
+    struct Labels {
+        UINT type;
+        std::vector<std::string> texts;
+    };
+    const Labels labels[] = {
+        {MB_OK, {"&OK"}},
+        {MB_OKCANCEL, {"&OK", "&Cancel"}},
+        {MB_YESNOCANCEL, {"&Yes", "&No", "&Cancel"}},
+        {MB_YESNO, {"&Yes", "&No"}},
+        {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}},
+        {MB_RETRYCANCEL, {"&Retry", "&Cancel"}},
+    };
+    for (const Labels& l : labels) {
+        SCOPED_TRACE(l.texts.front());
+        std::vector<std::string> texts;
+        show(owner_, "text", "caption", l.type, [&](HWND box) {
+            // The buttons in Tab order, once round.
+            for (HWND button = GetNextDlgTabItem(box, nullptr, FALSE);
+                 button != nullptr && texts.size() < 4;
+                 button = GetNextDlgTabItem(box, button, FALSE)) {
+                char text[32] = {};
+                GetWindowTextA(button, text, sizeof text);
+                if (!texts.empty() && texts.front() == text) {
+                    break;  // round once
+                }
+                texts.push_back(text);
+            }
+            wt::press_key(VK_RETURN);
+        });
+        EXPECT_EQ(l.texts, texts);
+    }
+
+    const auto types = [](const std::string& text) {
+        return [text](HWND) { wt::type_text(text); };
+    };
+    const auto alt = [](char letter) {
+        return [letter](HWND) {
+            PostMessageA(GetFocus(), WM_SYSCHAR, static_cast<unsigned char>(letter), 1 << 29);
+        };
+    };
+    struct Case {
+        const char* name;
+        UINT type;
+        std::function<void(HWND)> answer;
+        int expected;
+    };
+    const Case cases[] = {
+        {"y answers Yes", MB_YESNO, types("y"), IDYES},
+        {"N answers No", MB_YESNO, types("N"), IDNO},
+        {"Alt+N answers No", MB_YESNO, alt('n'), IDNO},
+        {"a letter of no button is ignored", MB_YESNO, types("xn"), IDNO},
+        {"c cancels", MB_YESNOCANCEL, types("c"), IDCANCEL},
+        {"o on an OK box", MB_OK, types("o"), IDOK},
+        {"i ignores", MB_ABORTRETRYIGNORE, types("i"), IDIGNORE},
+        {"Escape does not abort", MB_ABORTRETRYIGNORE,
+         [](HWND) {
+             wt::press_key(VK_ESCAPE);
+             wt::type_text("r");
+         },
+         IDRETRY},
+        {"Escape cancels a retry box", MB_RETRYCANCEL, presses(VK_ESCAPE), IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, show(owner_, "Are you sure?", "New Font", c.type, c.answer));
+    }
+}
+
+TEST_F(MessageBoxTest, TabArrowsSpaceAndEnterWorkOnTheFocusedButton) {
+    const auto keys = [](std::vector<UINT> list, bool shift = false) {
+        return [list, shift](HWND) {
+            if (shift) {
+                wt::key_down(VK_SHIFT);
+            }
+            for (UINT key : list) {
+                wt::press_key(key);
+            }
+            if (shift) {
+                wt::key_up(VK_SHIFT);
+            }
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> answer;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Tab, Enter", keys({VK_TAB, VK_RETURN}), IDNO},
+        {"Tab twice, Enter", keys({VK_TAB, VK_TAB, VK_RETURN}), IDCANCEL},
+        {"Tab round, Enter", keys({VK_TAB, VK_TAB, VK_TAB, VK_RETURN}), IDYES},
+        {"Shift+Tab, Enter", keys({VK_TAB, VK_RETURN}, true), IDCANCEL},
+        {"Right, Space", keys({VK_RIGHT, VK_SPACE}), IDNO},
+        {"Left wraps, Space", keys({VK_LEFT, VK_SPACE}), IDCANCEL},
+        {"Down, Down, Up, Enter", keys({VK_DOWN, VK_DOWN, VK_UP, VK_RETURN}), IDNO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, show(owner_, "Save changes?", "qkFont", MB_YESNOCANCEL, c.answer));
+    }
+}
+
+TEST_F(MessageBoxTest, TheDefaultOutlineMovesToTheFocusedButton) {
+    int steps = 0;
+    COLORREF yesCornerFirst = 0;
+    COLORREF noCornerFirst = 0;
+    wt::set_idle_step([&] {
+        const HWND box = GetActiveWindow();
+        const HWND yes = GetDlgItem(box, IDYES);
+        const HWND no = GetDlgItem(box, IDNO);
+        ++steps;
+        if (steps == 1) {
+            yesCornerFirst = wt::client_pixels(yes).at(0, 0);
+            noCornerFirst = wt::client_pixels(no).at(0, 0);
+            wt::press_key(VK_TAB);
+        } else if (steps == 2) {
+            EXPECT_EQ(no, GetFocus());
+            // The black outline is now No's, and Yes looks like a plain button.
+            EXPECT_EQ(noCornerFirst, wt::client_pixels(yes).at(0, 0));
+            EXPECT_EQ(yesCornerFirst, wt::client_pixels(no).at(0, 0));
+            wt::press_key(VK_RETURN);
+        } else {
+            DestroyWindow(box);
+        }
+    });
+    EXPECT_EQ(IDNO, MessageBoxA(owner_, "Save?", "qkFont", MB_YESNO));
+    wt::clear_idle_step();
+    EXPECT_EQ(RGB(0, 0, 0), yesCornerFirst);
+    EXPECT_NE(yesCornerFirst, noCornerFirst);
+    EXPECT_EQ(2, steps);
 }
 
 TEST_F(MessageBoxTest, OwnerTakesNoInputWhileTheBoxShows) {

@@ -1,7 +1,9 @@
 // The "ComboBox" class as a drop-down list (CBS_DROPDOWNLIST): a sunken box showing
 // the selected item with an arrow button, and a popup list that a click opens.
-// A user's choice sends CBN_SELCHANGE to the parent; CB_SETCURSEL sends nothing.
+// Arrows and a typed first letter move the selection. A user's choice sends
+// CBN_SELCHANGE to the parent; CB_SETCURSEL sends nothing.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "controls/combo_internal.h"
@@ -174,6 +176,39 @@ void on_key_down(HWND combo, ComboState& state, UINT key) {
     }
     const int next = std::clamp(navigate(state, state.selected, key), 0, item_count(state) - 1);
     if (next != state.selected) {
+        choose(combo, state, next);
+    }
+}
+
+// Type-ahead: the next item after `from` whose text starts with `typed`, any case,
+// wrapping round to `from` itself; -1 when no item does.
+int next_item_starting_with(const ComboState& state, int from, unsigned char typed) {
+    const int count = item_count(state);
+    const int lowered = std::tolower(typed);
+    for (int step = 1; step <= count; ++step) {
+        const int at = ((from < 0 ? -1 : from) + step) % count;
+        const std::string& text = state.items[static_cast<std::size_t>(at)];
+        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == lowered) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+// A typed character picks the next item starting with it: in the open list it is
+// highlighted for Enter, in the closed box it is chosen at once, as the arrows do.
+void on_char(HWND combo, ComboState& state, WPARAM code) {
+    if (code < 0x20 || code > 0xFF || code == 0x7F) {
+        return;  // control characters, and what is not one byte of text
+    }
+    const int from = state.dropped ? state.hover : state.selected;
+    const int next = next_item_starting_with(state, from, static_cast<unsigned char>(code));
+    if (next < 0) {
+        return;
+    }
+    if (state.dropped) {
+        move_hover(state, next);
+    } else if (next != state.selected) {
         choose(combo, state, next);
     }
 }
@@ -478,7 +513,11 @@ LRESULT handle(HWND combo, ComboState& state, UINT message, WPARAM wParam, LPARA
         case WM_KEYDOWN:
             on_key_down(combo, state, static_cast<UINT>(wParam));
             return 0;
+        case WM_GETDLGCODE:
+            // The open list keeps every key: Enter and Escape close it, not the dialog.
+            return DLGC_WANTCHARS | DLGC_WANTARROWS | (state.dropped ? DLGC_WANTMESSAGE : 0);
         case WM_CHAR:
+            on_char(combo, state, wParam);
             return 0;
         case WM_SETFOCUS:
             state.focused = true;

@@ -27,7 +27,7 @@ void register_control_classes() {
     const ControlClass classes[] = {
         {"Static", controls::static_proc, IDC_ARROW, COLOR_BTNFACE, 0},
         {"Button", controls::button_proc, IDC_ARROW, COLOR_BTNFACE, 0},
-        {"Edit", controls::edit_proc, IDC_IBEAM, COLOR_WINDOW, 0},
+        {"Edit", controls::edit_proc, IDC_IBEAM, COLOR_WINDOW, CS_DBLCLKS},
         {"ComboBox", controls::combo_proc, IDC_ARROW, COLOR_WINDOW, 0},
         {controls::kComboListClassName, controls::combo_list_proc, IDC_ARROW, COLOR_WINDOW, 0},
     };

@@ -35,6 +35,36 @@ std::size_t EditBuffer::next_position() const {
     return utf8_next(text_, caret_);
 }
 
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+// Blanks are single bytes, so the runs end on character boundaries.
+void EditBuffer::select_word_at(std::size_t position) {
+    position = utf8_floor(text_, position);
+    if (text_.empty()) {
+        caret_ = anchor_ = 0;
+        return;
+    }
+    // Past the end of the text is the last character.
+    const std::size_t probe = position < text_.size() ? position : text_.size() - 1;
+    const bool blank = is_blank(text_[probe]);
+    std::size_t start = probe;
+    while (start > 0 && is_blank(text_[start - 1]) == blank) {
+        --start;
+    }
+    std::size_t end = probe;
+    while (end < text_.size() && is_blank(text_[end]) == blank) {
+        ++end;
+    }
+    anchor_ = start;
+    caret_ = end;
+}
+
 bool EditBuffer::erase_selection() {
     if (!has_selection()) {
         return false;

@@ -26,6 +26,10 @@ class EditBuffer {
     void move_caret(std::size_t to, bool extend);
     std::size_t previous_position() const;  // one character before the caret
     std::size_t next_position() const;      // one character after the caret
+    // Selects the word of the character starting at `position` (the last character
+    // when it is the end): the run of characters other than blanks (space and tab)
+    // that holds it, or the run of blanks when it is one; the caret goes to its end.
+    void select_word_at(std::size_t position);
 
     // Edits return true when the text changed. An insertion keeps the text within
     // `limit` bytes by taking as many whole characters of `insertion` as fit.

@@ -1,8 +1,11 @@
-// The "Edit" class: a single-line field with caret, mouse and keyboard selection,
-// typing of UTF-8 text, cut, copy and paste through the system clipboard, read-only
-// mode and horizontal scrolling; multi-line read-only views live in
-// edit_multiline.cpp. Texts follow the platform's buffer and length rules.
+// The "Edit" class: a single-line field with caret, mouse and keyboard selection (a
+// double click selects a word), typing of UTF-8 text, cut, copy and paste through
+// the system clipboard, read-only mode and horizontal scrolling; multi-line
+// read-only views live in edit_multiline.cpp. Texts follow the platform's buffer and
+// length rules.
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "controls/clipboard.h"
 #include "controls/control_support.h"
@@ -245,11 +248,38 @@ void on_key_down(HWND window, EditState& state, UINT key) {
 
 // --- Mouse ------------------------------------------------------------------------------
 
+// A second press this soon and this near the first makes a double click; the queue
+// does not tell them apart, so the field does, as the file list does.
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
+constexpr int kDoubleClickDistance = 4;
+
+bool second_press_of_double_click(EditState& state, LPARAM lParam) {
+    const auto now = std::chrono::steady_clock::now();
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const bool second = state.pressCounts && now - state.lastPressTime <= kDoubleClickTime &&
+                        std::abs(point.x - state.lastPressPoint.x) <= kDoubleClickDistance &&
+                        std::abs(point.y - state.lastPressPoint.y) <= kDoubleClickDistance;
+    state.pressCounts = !second;  // a third press starts afresh
+    state.lastPressTime = now;
+    state.lastPressPoint = point;
+    return second;
+}
+
+void select_word(HWND window, EditState& state, LPARAM lParam) {
+    state.pressCounts = false;
+    state.buffer.select_word_at(character_at_point(window, state, GET_X_LPARAM(lParam)));
+    selection_changed(window, state);
+}
+
 void on_button_down(HWND window, EditState& state, WPARAM flags, LPARAM lParam) {
     if (GetFocus() != window) {
         SetFocus(window);
     }
     if (is_multiline(window)) {
+        return;
+    }
+    if (second_press_of_double_click(state, lParam) && (flags & MK_SHIFT) == 0) {
+        select_word(window, state, lParam);
         return;
     }
     const std::size_t position = position_at_point(window, state, GET_X_LPARAM(lParam));
@@ -384,6 +414,11 @@ LRESULT handle(HWND window, EditState& state, UINT message, WPARAM wParam, LPARA
         case WM_LBUTTONDOWN:
             on_button_down(window, state, wParam, lParam);
             return 0;
+        case WM_LBUTTONDBLCLK:
+            if (!is_multiline(window)) {
+                select_word(window, state, lParam);
+            }
+            return 0;
         case WM_MOUSEMOVE:
             on_mouse_move(window, state, lParam);
             return 0;
@@ -405,6 +440,8 @@ LRESULT handle(HWND window, EditState& state, UINT message, WPARAM wParam, LPARA
         case WM_KEYDOWN:
             on_key_down(window, state, static_cast<UINT>(wParam));
             return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_CHAR:
             on_char(window, state, wParam);
             return 0;

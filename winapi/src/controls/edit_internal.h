@@ -2,6 +2,7 @@
 // share. Only the edit control's own files include this.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct EditState {
     std::size_t limit = kDefaultEditLimit;
     bool focused = false;
     bool selectingWithMouse = false;
+    // The last press of the left button, to see the second press of a double click.
+    std::chrono::steady_clock::time_point lastPressTime{};
+    POINT lastPressPoint{};
+    bool pressCounts = false;  // the last press may start a double click
     std::string pendingBytes;  // the first bytes of a character being typed
 
     // Single line: x of every character boundary from the text's origin, and the
@@ -58,6 +63,8 @@ void layout_line(EditState& state);  // measures the characters once per text an
 int x_of(const EditState& state, std::size_t position);
 // The character boundary nearest to a client x.
 std::size_t position_at_point(HWND window, EditState& state, int clientX);
+// The start of the character under a client x; the text's end beyond its last one.
+std::size_t character_at_point(HWND window, EditState& state, int clientX);
 // Scrolls so the caret shows, a little further than needed, as the platform does.
 void keep_caret_visible(HWND window, EditState& state);
 // Without ES_AUTOHSCROLL a single-line field takes no more than its width shows.

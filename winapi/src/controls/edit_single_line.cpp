@@ -110,6 +110,18 @@ std::size_t position_at_point(HWND window, EditState& state, int clientX) {
     return position_at(state, clientX - area.left + state.scrollX);
 }
 
+std::size_t character_at_point(HWND window, EditState& state, int clientX) {
+    layout_line(state);
+    const RECT area = text_area(window);
+    const int x = clientX - area.left + state.scrollX;
+    const auto it = std::upper_bound(state.stopX.begin(), state.stopX.end(), x);
+    if (it == state.stopX.begin()) {
+        return 0;
+    }
+    // stopX[i] is where character i starts; the last stop is the text's end.
+    return state.stops[static_cast<std::size_t>(it - state.stopX.begin()) - 1];
+}
+
 void paint_single_line(HWND window, EditState& state, HDC dc) {
     layout_line(state);
     RECT client{};

@@ -78,6 +78,8 @@ LRESULT CALLBACK static_proc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             return 1;  // the paint fills every pixel
         case WM_NCHITTEST:
             return HTTRANSPARENT;
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
         case WM_SETTEXT: {
             const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
             InvalidateRect(window, nullptr, TRUE);

@@ -3,11 +3,13 @@
 // and blue fields.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "commdlg.h"
 #include "controls/control_support.h"
 #include "dialogs/colour_dialog_internal.h"
 #include "dialogs/colour_model.h"
+#include "dialogs/dialog_navigation.h"
 #include "dialogs/file_dialog_record.h"
 #include "dialogs/modal_dialog.h"
 
@@ -34,6 +36,7 @@ struct ColourDialog {
 
     HWND dialog = nullptr;
     HWND fields[3] = {};
+    std::vector<HWND> fullOnly;  // the right half's controls, hidden in the short dialog
     HBITMAP spectrum = nullptr;  // drawn once, copied at every paint
 
     bool ended = false;
@@ -276,7 +279,15 @@ void expand(ColourDialog& d) {
                        static_cast<DWORD>(GetWindowLongA(d.dialog, GWL_EXSTYLE)));
     SetWindowPos(d.dialog, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER);
-    EnableWindow(GetDlgItem(d.dialog, kDefineCustomId), FALSE);
+    for (HWND control : d.fullOnly) {
+        ShowWindow(control, SW_SHOW);
+    }
+    const HWND define = GetDlgItem(d.dialog, kDefineCustomId);
+    const bool hadFocus = GetFocus() == define;
+    EnableWindow(define, FALSE);
+    if (hadFocus) {
+        focus_by_keyboard(d.fields[0]);
+    }
     InvalidateRect(d.dialog, nullptr, TRUE);
 }
 
@@ -289,26 +300,39 @@ void add_custom(ColourDialog& d) {
     invalidate_colour_parts(d);
 }
 
+// Creation order is the Tab order; each field comes right after its label, whose
+// mnemonic leads to it. The swatches and the spectrum are the mouse's.
 void create_controls(ColourDialog& d) {
+    constexpr DWORD kStop = WS_TABSTOP | WS_GROUP;
     create_control(d.dialog, "Static", "Basic colors:", SS_LEFT, 0, kBasicLabelPlace, 0);
     create_control(d.dialog, "Static", "Custom colors:", SS_LEFT, 0, kCustomLabelPlace, 0);
-    HWND define = create_control(d.dialog, "Button", "Define Custom Colors >>", BS_PUSHBUTTON, 0,
-                                 kDefineCustomPlace, kDefineCustomId);
-    create_control(d.dialog, "Button", "OK", BS_DEFPUSHBUTTON, 0, kColourOkPlace, IDOK);
-    create_control(d.dialog, "Button", "Cancel", BS_PUSHBUTTON, 0, kColourCancelPlace, IDCANCEL);
-    create_control(d.dialog, "Static", "Color", SS_CENTER, 0, kPreviewLabelPlace, 0);
-    create_control(d.dialog, "Static", "Red:", SS_LEFT, 0, kRedLabelPlace, 0);
-    create_control(d.dialog, "Static", "Green:", SS_LEFT, 0, kGreenLabelPlace, 0);
-    create_control(d.dialog, "Static", "Blue:", SS_LEFT, 0, kBlueLabelPlace, 0);
+    HWND define = create_control(d.dialog, "Button", "&Define Custom Colors >>",
+                                 BS_PUSHBUTTON | kStop, 0, kDefineCustomPlace, kDefineCustomId);
+    create_control(d.dialog, "Button", "OK", BS_DEFPUSHBUTTON | kStop, 0, kColourOkPlace, IDOK);
+    create_control(d.dialog, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 0, kColourCancelPlace,
+                   IDCANCEL);
+    d.fullOnly.push_back(create_control(d.dialog, "Static", "Color", SS_CENTER | WS_GROUP, 0,
+                                        kPreviewLabelPlace, 0));
+    const char* labels[3] = {"&Red:", "&Green:", "Bl&ue:"};
+    const RECT labelPlaces[3] = {kRedLabelPlace, kGreenLabelPlace, kBlueLabelPlace};
     const RECT places[3] = {kRedFieldPlace, kGreenFieldPlace, kBlueFieldPlace};
     const int ids[3] = {kRedFieldId, kGreenFieldId, kBlueFieldId};
     for (int i = 0; i < 3; ++i) {
-        d.fields[i] = create_control(d.dialog, "Edit", "0", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                                     places[i], ids[i]);
+        d.fullOnly.push_back(create_control(d.dialog, "Static", labels[i], SS_LEFT | WS_GROUP, 0,
+                                            labelPlaces[i], 0));
+        d.fields[i] = create_control(d.dialog, "Edit", "0", ES_AUTOHSCROLL | WS_TABSTOP,
+                                     WS_EX_CLIENTEDGE, places[i], ids[i]);
+        d.fullOnly.push_back(d.fields[i]);
         SendMessageA(d.fields[i], EM_LIMITTEXT, 3, 0);
     }
-    create_control(d.dialog, "Button", "Add to Custom Colors", BS_PUSHBUTTON, 0, kAddCustomPlace,
-                   kAddCustomId);
+    d.fullOnly.push_back(create_control(d.dialog, "Button", "&Add to Custom Colors",
+                                        BS_PUSHBUTTON | kStop, 0, kAddCustomPlace, kAddCustomId));
+    if (!d.full) {
+        // Out of sight they must be out of the Tab order and the mnemonics too.
+        for (HWND control : d.fullOnly) {
+            ShowWindow(control, SW_HIDE);
+        }
+    }
     if (d.full || (d.record->Flags & CC_PREVENTFULLOPEN) != 0) {
         EnableWindow(define, FALSE);
     }

@@ -1,5 +1,6 @@
 // GetOpenFileNameA and GetSaveFileNameA: a modal dialog with the current folder, its
-// list of folders and files, the file-name field and the file-type choice.
+// list of folders and files, the file-name field, the file-type choice and, unless
+// OFN_HIDEREADONLY, the "Open as read-only" box whose state OFN_READONLY carries.
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct FileDialog {
     bool chosen = false;
     DWORD error = 0;
 };
+
+bool shows_read_only_box(const OPENFILENAMEA& record) {
+    return (record.Flags & OFN_HIDEREADONLY) == 0;
+}
 
 std::string control_text(HWND control) {
     std::vector<char> buffer(kMaxTypedName + 1, '\0');
@@ -109,6 +114,12 @@ void choose_file(FileDialog& d, std::string path) {
     }
     const DWORD error =
         store_file_choice(*d.record, path, d.filters.empty() ? std::string::npos : d.filterPair);
+    if (error == 0 && shows_read_only_box(*d.record)) {
+        const bool checked =
+            SendMessageA(GetDlgItem(d.dialog, kReadOnlyId), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        d.record->Flags = checked ? (d.record->Flags | OFN_READONLY)
+                                  : (d.record->Flags & ~static_cast<DWORD>(OFN_READONLY));
+    }
     finish(d, error == 0, error);
 }
 
@@ -196,22 +207,35 @@ void on_command(FileDialog& d, WPARAM wParam) {
     }
 }
 
+// Creation order is the Tab order; each label starts the group of the field it names,
+// so its mnemonic leads there.
 void create_controls(FileDialog& d) {
     register_file_list_class();
-    create_control(d.dialog, "Static", "Look in:", SS_LEFT, 0, kLookInLabelPlace, 0);
-    d.lookIn = create_control(d.dialog, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL, 0,
+    constexpr DWORD kStop = WS_TABSTOP;
+    create_control(d.dialog, "Static", "Look &in:", SS_LEFT | WS_GROUP, 0, kLookInLabelPlace, 0);
+    d.lookIn = create_control(d.dialog, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | kStop, 0,
                               kLookInPlace, kLookInId);
-    d.list = create_control(d.dialog, kFileListClass, "", WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
-                            kFileListPlace, kFileListId);
-    create_control(d.dialog, "Static", "File name:", SS_LEFT, 0, kFileNameLabelPlace, 0);
-    d.name = create_control(d.dialog, "Edit", d.startName.c_str(), ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                            kFileNamePlace, kFileNameId);
-    create_control(d.dialog, "Static", "Files of type:", SS_LEFT, 0, kFileTypeLabelPlace, 0);
-    d.types = create_control(d.dialog, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL, 0,
+    d.list = create_control(d.dialog, kFileListClass, "", WS_VSCROLL | WS_GROUP | kStop,
+                            WS_EX_CLIENTEDGE, kFileListPlace, kFileListId);
+    create_control(d.dialog, "Static", "File &name:", SS_LEFT | WS_GROUP, 0, kFileNameLabelPlace,
+                   0);
+    d.name = create_control(d.dialog, "Edit", d.startName.c_str(), ES_AUTOHSCROLL | kStop,
+                            WS_EX_CLIENTEDGE, kFileNamePlace, kFileNameId);
+    create_control(d.dialog, "Static", "Files of &type:", SS_LEFT | WS_GROUP, 0,
+                   kFileTypeLabelPlace, 0);
+    d.types = create_control(d.dialog, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | kStop, 0,
                              kFileTypePlace, kFileTypeId);
-    create_control(d.dialog, "Button", d.saving ? "Save" : "Open", BS_DEFPUSHBUTTON, 0,
-                   kOkButtonPlace, IDOK);
-    create_control(d.dialog, "Button", "Cancel", BS_PUSHBUTTON, 0, kCancelButtonPlace, IDCANCEL);
+    if (shows_read_only_box(*d.record)) {
+        HWND readOnly =
+            create_control(d.dialog, "Button", kReadOnlyText, BS_AUTOCHECKBOX | WS_GROUP | kStop, 0,
+                           kReadOnlyPlace, kReadOnlyId);
+        SendMessageA(readOnly, BM_SETCHECK,
+                     (d.record->Flags & OFN_READONLY) != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    create_control(d.dialog, "Button", d.saving ? "&Save" : "&Open",
+                   BS_DEFPUSHBUTTON | WS_GROUP | kStop, 0, kOkButtonPlace, IDOK);
+    create_control(d.dialog, "Button", "Cancel", BS_PUSHBUTTON | kStop, 0, kCancelButtonPlace,
+                   IDCANCEL);
     for (const FilterPair& pair : d.filters) {
         SendMessageA(d.types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pair.description.c_str()));
     }
@@ -313,7 +337,9 @@ BOOL run_file_dialog(LPOPENFILENAMEA record, bool saving) {
     HWND owner =
         record->hwndOwner != nullptr && IsWindow(record->hwndOwner) ? record->hwndOwner : nullptr;
     DialogHost host{file_dialog_proc, &d};
-    HWND dialog = create_dialog_window(d.title, kFileDialogWidth, kFileDialogHeight, owner, &host);
+    const int height =
+        shows_read_only_box(*record) ? kFileDialogHeightWithReadOnly : kFileDialogHeight;
+    HWND dialog = create_dialog_window(d.title, kFileDialogWidth, height, owner, &host);
     if (dialog == nullptr) {
         set_common_dialog_error(CDERR_DIALOGFAILURE);
         return FALSE;

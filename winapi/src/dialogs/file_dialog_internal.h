@@ -10,10 +10,13 @@ constexpr int kLookInId = 201;
 constexpr int kFileListId = 202;
 constexpr int kFileNameId = 203;
 constexpr int kFileTypeId = 204;
+constexpr int kReadOnlyId = 205;
+constexpr const char* kReadOnlyText = "Open as &read-only";
 
 // Client size and places, in dialog client coordinates.
 constexpr int kFileDialogWidth = 440;
 constexpr int kFileDialogHeight = 280;
+constexpr int kFileDialogHeightWithReadOnly = 300;  // one row more, under the file type
 constexpr RECT kLookInLabelPlace{8, 13, 70, 27};
 constexpr RECT kLookInPlace{72, 9, 378, 31};
 constexpr RECT kUpButtonPlace{386, 8, 410, 32};
@@ -24,5 +27,6 @@ constexpr RECT kFileTypeLabelPlace{8, 252, 92, 266};
 constexpr RECT kFileTypePlace{96, 248, 336, 270};
 constexpr RECT kOkButtonPlace{348, 219, 432, 243};
 constexpr RECT kCancelButtonPlace{348, 247, 432, 271};
+constexpr RECT kReadOnlyPlace{96, 276, 336, 294};
 
 }  // namespace winapi

@@ -307,6 +307,8 @@ LRESULT CALLBACK file_list_proc(HWND list, UINT message, WPARAM wParam, LPARAM l
         case WM_KEYDOWN:
             key_down(list, *state, wParam);
             return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             state->focused = message == WM_SETFOCUS;

@@ -252,15 +252,16 @@ void on_command(FontDialog& d, WPARAM wParam) {
 }
 
 void create_effects(FontDialog& d) {
-    HWND strikeout = create_control(d.dialog, "Button", "Strikeout", BS_AUTOCHECKBOX | WS_TABSTOP,
-                                    0, kStrikeoutPlace, kStrikeoutId);
-    HWND underline = create_control(d.dialog, "Button", "Underline", BS_AUTOCHECKBOX | WS_TABSTOP,
+    HWND strikeout =
+        create_control(d.dialog, "Button", "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0,
+                       kStrikeoutPlace, kStrikeoutId);
+    HWND underline = create_control(d.dialog, "Button", "&Underline", BS_AUTOCHECKBOX | WS_TABSTOP,
                                     0, kUnderlinePlace, kUnderlineId);
     SendMessageA(strikeout, BM_SETCHECK, d.choice.strikeOut ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageA(underline, BM_SETCHECK, d.choice.underline ? BST_CHECKED : BST_UNCHECKED, 0);
-    create_control(d.dialog, "Static", "Color:", SS_LEFT, 0, kColourLabelPlace, 0);
-    d.colours = create_control(d.dialog, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL, 0,
-                               kColourComboPlace, kColourComboId);
+    create_control(d.dialog, "Static", "&Color:", SS_LEFT | WS_GROUP, 0, kColourLabelPlace, 0);
+    d.colours = create_control(d.dialog, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                               0, kColourComboPlace, kColourComboId);
     for (const NamedColour& colour : kEffectColours) {
         SendMessageA(d.colours, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(colour.name));
     }
@@ -274,24 +275,27 @@ void create_effects(FontDialog& d) {
                  static_cast<WPARAM>(named >= 0 ? named : kEffectColourCount), 0);
 }
 
+// Creation order is the Tab order; each label starts the group of its field and list,
+// so its mnemonic leads to the field.
 void create_controls(FontDialog& d) {
     register_choice_list_class();
-    create_control(d.dialog, "Static", "Font:", SS_LEFT, 0, kFontLabelPlace, 0);
+    create_control(d.dialog, "Static", "&Font:", SS_LEFT | WS_GROUP, 0, kFontLabelPlace, 0);
     d.fontName = create_control(d.dialog, "Edit", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
                                 kFontNamePlace, kFontNameId);
     d.fontList = create_control(d.dialog, kChoiceListClass, "", WS_VSCROLL | WS_TABSTOP,
                                 WS_EX_CLIENTEDGE, kFontListPlace, kFontListId);
-    create_control(d.dialog, "Static", "Font style:", SS_LEFT, 0, kStyleLabelPlace, 0);
+    create_control(d.dialog, "Static", "Font st&yle:", SS_LEFT | WS_GROUP, 0, kStyleLabelPlace, 0);
     d.styleName = create_control(d.dialog, "Edit", "", ES_AUTOHSCROLL | WS_TABSTOP,
                                  WS_EX_CLIENTEDGE, kStyleNamePlace, kStyleNameId);
     d.styleList = create_control(d.dialog, kChoiceListClass, "", WS_VSCROLL | WS_TABSTOP,
                                  WS_EX_CLIENTEDGE, kStyleListPlace, kStyleListId);
-    create_control(d.dialog, "Static", "Size:", SS_LEFT, 0, kSizeLabelPlace, 0);
+    create_control(d.dialog, "Static", "&Size:", SS_LEFT | WS_GROUP, 0, kSizeLabelPlace, 0);
     d.sizeName = create_control(d.dialog, "Edit", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
                                 kSizeNamePlace, kSizeNameId);
     d.sizeList = create_control(d.dialog, kChoiceListClass, "", WS_VSCROLL | WS_TABSTOP,
                                 WS_EX_CLIENTEDGE, kSizeListPlace, kSizeListId);
-    create_control(d.dialog, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, kFontOkPlace, IDOK);
+    create_control(d.dialog, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
+                   kFontOkPlace, IDOK);
     create_control(d.dialog, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 0, kFontCancelPlace,
                    IDCANCEL);
     if (d.effects) {

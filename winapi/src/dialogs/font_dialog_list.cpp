@@ -239,6 +239,8 @@ LRESULT handle(HWND list, ChoiceListState& state, UINT message, WPARAM wParam, L
         case WM_KEYDOWN:
             key_down(list, state, wParam);
             return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             state.focused = message == WM_SETFOCUS;

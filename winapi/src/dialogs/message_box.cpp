@@ -1,10 +1,12 @@
 // MessageBoxA: a modal window of the layer with an icon, the wrapped text and push
 // buttons, sized to its contents and centred on its owner. The owner is disabled
 // while it is shown; other windows go on painting; Enter presses the focused (or
-// default) button and Escape and the close box cancel where the box has a way to.
+// default) button, a button's letter presses it, Tab and the arrows move between the
+// buttons, and Escape and the close box cancel where the box has a way to.
 #include <algorithm>
 #include <string>
 
+#include "dialogs/dialog_navigation.h"
 #include "dialogs/message_box_icons.h"
 #include "window/surface_draw.h"
 #include "window/window_internal.h"
@@ -43,11 +45,15 @@ struct MessageBoxState {
     bool ended = false;
 };
 
+// Every label carries its mnemonic: the letter, with or without Alt, presses it.
 bool button_set(UINT type, MessageBoxState* state) {
-    constexpr ButtonSpec kOk{IDOK, "OK"};
-    constexpr ButtonSpec kCancel{IDCANCEL, "Cancel"};
-    constexpr ButtonSpec kYes{IDYES, "Yes"};
-    constexpr ButtonSpec kNo{IDNO, "No"};
+    constexpr ButtonSpec kOk{IDOK, "&OK"};
+    constexpr ButtonSpec kCancel{IDCANCEL, "&Cancel"};
+    constexpr ButtonSpec kAbort{IDABORT, "&Abort"};
+    constexpr ButtonSpec kRetry{IDRETRY, "&Retry"};
+    constexpr ButtonSpec kIgnore{IDIGNORE, "&Ignore"};
+    constexpr ButtonSpec kYes{IDYES, "&Yes"};
+    constexpr ButtonSpec kNo{IDNO, "&No"};
     switch (type & MB_TYPEMASK) {
         case MB_OK:
             state->buttons[0] = kOk;
@@ -72,6 +78,19 @@ bool button_set(UINT type, MessageBoxState* state) {
             state->buttons[1] = kNo;
             state->buttonCount = 2;
             state->escapeResult = 0;
+            return true;
+        case MB_ABORTRETRYIGNORE:
+            state->buttons[0] = kAbort;
+            state->buttons[1] = kRetry;
+            state->buttons[2] = kIgnore;
+            state->buttonCount = 3;
+            state->escapeResult = 0;
+            return true;
+        case MB_RETRYCANCEL:
+            state->buttons[0] = kRetry;
+            state->buttons[1] = kCancel;
+            state->buttonCount = 2;
+            state->escapeResult = IDCANCEL;
             return true;
         default:
             return false;
@@ -253,7 +272,9 @@ HWND create_box(HWND owner, const std::string& text, const std::string& caption,
     int buttonLeft = (clientWidth - buttonsWidth) / 2;
     for (int i = 0; i < state->buttonCount; ++i) {
         const ButtonSpec& spec = state->buttons[i];
-        const DWORD style = WS_CHILD | WS_VISIBLE | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        // One group of tab stops: Tab and the arrows go round the buttons.
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                            (i == 0 ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON);
         HWND button = CreateWindowExA(
             0, "Button", spec.label, style, buttonLeft, buttonTop, kButtonWidth, kButtonHeight, box,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), nullptr, nullptr);
@@ -326,7 +347,7 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
             PostQuitMessage(static_cast<int>(msg.wParam));  // the program's loop ends too
             break;
         }
-        if (dialog_key(box, state, msg)) {
+        if (dialog_key(box, state, msg) || dialog_navigation_key(box, msg)) {
             continue;
         }
         TranslateMessage(&msg);

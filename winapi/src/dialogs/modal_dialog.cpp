@@ -1,10 +1,11 @@
 // The common dialogs' window class, creation and modal loop. The loop is the queue's
-// own modal loop with one addition, the keys a dialog manager gives meaning to.
+// own modal loop with one addition, the keys a dialog manager gives meaning to
+// (dialog_navigation.cpp).
 #include "dialogs/modal_dialog.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "dialogs/dialog_navigation.h"
 #include "gdi/text_internal.h"
 
 namespace winapi {
@@ -53,17 +54,6 @@ void register_dialog_class() {
     registered = RegisterClassExA(&windowClass) != 0;
 }
 
-// Keys the focused control keeps: an open drop-down list takes Enter and Escape, and
-// a focused button is pressed by Enter.
-bool control_keeps_key(HWND focus, WPARAM key) {
-    char className[32] = "";
-    GetClassNameA(focus, className, sizeof(className));
-    if (std::strcmp(className, "ComboBox") == 0) {
-        return SendMessageA(focus, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    }
-    return key == VK_RETURN && std::strcmp(className, "Button") == 0;
-}
-
 }  // namespace
 
 bool is_inside_dialog(HWND window, HWND dialog) {
@@ -78,6 +68,9 @@ bool is_inside_dialog(HWND window, HWND dialog) {
 HWND create_dialog_window(const std::string& title, int clientWidth, int clientHeight, HWND owner,
                           DialogHost* host) {
     register_dialog_class();
+    if (host != nullptr) {
+        host->previousFocus = GetFocus();  // before the dialog's controls take it
+    }
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
     RECT outer{0, 0, clientWidth, clientHeight};
@@ -110,11 +103,19 @@ HWND create_control(HWND dialog, const char* className, const char* text, DWORD 
 }
 
 void run_dialog(HWND dialog, HWND owner, const bool* ended) {
+    const DialogHost* host = host_of(dialog);
+    const HWND previousFocus = host != nullptr ? host->previousFocus : nullptr;
     const bool disableOwner = owner != nullptr && IsWindow(owner) && IsWindowEnabled(owner);
     if (disableOwner) {
         EnableWindow(owner, FALSE);
     }
     ShowWindow(dialog, SW_SHOW);
+    if (!is_inside_dialog(GetFocus(), dialog) || GetFocus() == dialog) {
+        // As the platform's dialogs start: the first control the Tab key reaches.
+        if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
+            focus_by_keyboard(first);
+        }
+    }
     UpdateWindow(dialog);
     MSG msg;
     while (!*ended && IsWindow(dialog)) {
@@ -122,9 +123,7 @@ void run_dialog(HWND dialog, HWND owner, const bool* ended) {
             PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop ends too
             break;
         }
-        if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
-            is_inside_dialog(msg.hwnd, dialog) && !control_keeps_key(msg.hwnd, msg.wParam)) {
-            SendMessageA(dialog, WM_COMMAND, msg.wParam == VK_RETURN ? IDOK : IDCANCEL, 0);
+        if (IsDialogMessageA(dialog, &msg)) {
             continue;
         }
         TranslateMessage(&msg);
@@ -138,6 +137,10 @@ void run_dialog(HWND dialog, HWND owner, const bool* ended) {
     }
     if (owner != nullptr && IsWindow(owner)) {
         SetActiveWindow(owner);
+        // Typing goes on where it was before the dialog, as on the platform.
+        if (IsWindow(previousFocus) && is_inside_dialog(previousFocus, owner)) {
+            SetFocus(previousFocus);
+        }
     }
 }
 

@@ -19,6 +19,7 @@ using DialogProc = LRESULT (*)(void* state, HWND dialog, UINT message, WPARAM wP
 struct DialogHost {
     DialogProc proc = nullptr;
     void* state = nullptr;
+    HWND previousFocus = nullptr;  // the focus before the dialog was made, given back after
 };
 
 // A hidden popup with a caption and a close box, of `clientWidth` x `clientHeight`,
@@ -30,10 +31,13 @@ HWND create_dialog_window(const std::string& title, int clientWidth, int clientH
 HWND create_control(HWND dialog, const char* className, const char* text, DWORD style,
                     DWORD exStyle, const RECT& place, int id);
 
-// Shows the dialog, disables `owner` and runs the queue until `*ended`. Enter and
-// Escape pressed in the dialog become WM_COMMAND IDOK and IDCANCEL to it (unless an
-// open drop-down list or a focused button takes them); the close box sends IDCANCEL. Afterwards the
-// dialog is destroyed and the owner enabled and activated again.
+// Shows the dialog, disables `owner` and runs the queue until `*ended`. Keys in the
+// dialog go through IsDialogMessageA: Tab, arrows and mnemonics move and press, Enter
+// and Escape become WM_COMMAND IDOK (or the focused push button's id) and IDCANCEL
+// unless an open drop-down list takes them; the close box sends IDCANCEL. The focus
+// starts on the first tab stop unless the dialog placed it. Afterwards the dialog is
+// destroyed, the owner enabled and activated again, and the focus given back to the
+// owner's window that had it before.
 void run_dialog(HWND dialog, HWND owner, const bool* ended);
 
 // True when `window` is `dialog` or one of its descendants.
