@@ -96,7 +96,7 @@ inline std::uint32_t ink_mask_of_first(const int* values, int count, int transpa
     return ink_mask16(padded, transparent);
 }
 
-// Index of the lowest, and of the highest, set bit of a non-zero mask.
+// Index of the lowest set bit of a non-zero mask.
 inline int lowest_bit(std::uint32_t mask) {
 #if defined(__GNUC__) || defined(__clang__)
     return __builtin_ctz(mask);
@@ -104,18 +104,6 @@ inline int lowest_bit(std::uint32_t mask) {
     int index = 0;
     while ((mask & 1u) == 0) {
         mask >>= 1;
-        ++index;
-    }
-    return index;
-#endif
-}
-
-inline int highest_bit(std::uint32_t mask) {
-#if defined(__GNUC__) || defined(__clang__)
-    return 31 - __builtin_clz(mask);
-#else
-    int index = 0;
-    while ((mask >>= 1) != 0) {
         ++index;
     }
     return index;

@@ -99,11 +99,12 @@ void rasterise_font(qkFont* font, int side, int em) {
     canvas.clipRight = canvas.clipBottom = side;
     for (int code = 1; code < kStoredGlyphs; ++code) {
         std::fill(pixels.begin(), pixels.end(), 0u);
-        fontengine::draw_text(canvas, 0, 0, std::string(1, static_cast<char>(code)), *face, kInk,
-                              0, true);
+        fontengine::draw_text(canvas, 0, 0, std::string(1, static_cast<char>(code)), *face, kInk, 0,
+                              true);
         for (int x = 0; x < side; ++x) {
             for (int y = 0; y < side; ++y) {
-                font->glyphs[code][x][y] = static_cast<int>(pixels[static_cast<std::size_t>(y) * side + x]);
+                font->glyphs[code][x][y] =
+                    static_cast<int>(pixels[static_cast<std::size_t>(y) * side + x]);
             }
         }
     }
@@ -139,8 +140,8 @@ const qkFont& large_font() {
 void print_demo_texts(const qkFont& font, qkHwnd* window) {
     qkFont* printed = const_cast<qkFont*>(&font);
     SDL_printtextf(printed, window, 0, 0, "%s", kFirstText);
-    SDL_printtextf(printed, window, kSecondX, kSecondY, kSecondFormat, kPrintedValue,
-                   kPrintedValue, kPrintedValue);
+    SDL_printtextf(printed, window, kSecondX, kSecondY, kSecondFormat, kPrintedValue, kPrintedValue,
+                   kPrintedValue);
 }
 
 std::string screen_bytes() {
@@ -315,18 +316,18 @@ void BM_StoreDemoTextPixels(benchmark::State& state) {
 }
 
 void register_benchmarks() {
-    benchmark::RegisterBenchmark("BM_PrintDemoTexts/demo_font",
-                                 [](benchmark::State& state) { BM_PrintDemoTexts(state, demo_font()); })
-        ->UseManualTime();
-    benchmark::RegisterBenchmark("BM_TtfSolidDemoTexts/demo_font",
-                                 [](benchmark::State& state) { BM_TtfSolidDemoTexts(state, kDemoEm); })
-        ->UseManualTime();
-    benchmark::RegisterBenchmark("BM_PrintDemoTexts/60x60",
-                                 [](benchmark::State& state) { BM_PrintDemoTexts(state, large_font()); })
-        ->UseManualTime();
-    benchmark::RegisterBenchmark("BM_TtfSolidDemoTexts/60x60",
-                                 [](benchmark::State& state) { BM_TtfSolidDemoTexts(state, kLargeEm); })
-        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_PrintDemoTexts/demo_font", [](benchmark::State& state) {
+        BM_PrintDemoTexts(state, demo_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_TtfSolidDemoTexts/demo_font", [](benchmark::State& state) {
+        BM_TtfSolidDemoTexts(state, kDemoEm);
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_PrintDemoTexts/60x60", [](benchmark::State& state) {
+        BM_PrintDemoTexts(state, large_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_TtfSolidDemoTexts/60x60", [](benchmark::State& state) {
+        BM_TtfSolidDemoTexts(state, kLargeEm);
+    })->UseManualTime();
     benchmark::RegisterBenchmark("BM_StoreDemoTextPixels/demo_font", BM_StoreDemoTextPixels)
         ->UseManualTime();
 }
