@@ -18,6 +18,11 @@ namespace {
 
 constexpr Uint32 kUntouched = 0xEEEEEEEEu;  // no colour maps to this
 
+// The glyph slot of a character.
+constexpr int slot(char character) {
+    return static_cast<unsigned char>(character);
+}
+
 // A 32-bit surface whose pixel value is the colour value's low 24 bits.
 class Canvas {
   public:
@@ -110,7 +115,7 @@ TEST(PrintTextScanTest, InkOnlyInTheLastRowOfTheLastColumn) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const int transparent = 0x00102030;
         OwnedFont owned(width, height, transparent);
-        owned.font.glyphs['a'][width - 1][height - 1] = 0x00FF00;
+        owned.font.glyphs[slot('a')][width - 1][height - 1] = 0x00FF00;
         const int right = width - 1;
         const int bottom = height - 1;
         Canvas canvas(4 * width + 2, 2 * height + 2);
@@ -147,7 +152,7 @@ TEST(PrintTextScanTest, ValuesDifferingOnlyInTheTopBitsAreDrawn) {
         int n = 0;
         for (int i = 0; i < 20; ++i) {
             for (const int j : {i % 16, 16 + i % 9}) {
-                owned.font.glyphs['h'][i][j] = transparent ^ topBits[n++ % 3];
+                owned.font.glyphs[slot('h')][i][j] = transparent ^ topBits[n++ % 3];
             }
         }
         Canvas canvas(24, 28);
@@ -183,9 +188,9 @@ TEST(PrintTextScanTest, OnePixelHighFont) {
     Canvas canvas(100, 4);
     qkHwnd window{};
     window.screen = canvas.surface();
-    owned.font.glyphs['x'][39][0] = 0x0000FF;
+    owned.font.glyphs[slot('x')][39][0] = 0x0000FF;
     for (int i = 0; i < 39; ++i) {
-        owned.font.glyphs['x'][i][0] = owned.font.transparent;
+        owned.font.glyphs[slot('x')][i][0] = owned.font.transparent;
     }
     SDL_printtextf(&owned.font, &window, 0, 1, "x\nx");
     EXPECT_EQ(canvas.touched(), (std::vector<std::pair<int, int>>{{39, 1}}));
@@ -195,14 +200,14 @@ TEST(PrintTextScanTest, LargestFont) {
     OwnedFont owned(kMaxFontSide, kMaxFontSide, 0);
     // Sparse strokes that end at the glyph's last value, and one full glyph.
     for (int i = 0; i < kMaxFontSide; ++i) {
-        owned.font.glyphs['a'][i][i] = 0x0000FF;
-        owned.font.glyphs['a'][i][kMaxFontSide - 1 - i] = 0x00FF00;
-        owned.font.glyphs['b'][i][(i * 7) % kMaxFontSide] = 0xFF0000;
+        owned.font.glyphs[slot('a')][i][i] = 0x0000FF;
+        owned.font.glyphs[slot('a')][i][kMaxFontSide - 1 - i] = 0x00FF00;
+        owned.font.glyphs[slot('b')][i][(i * 7) % kMaxFontSide] = 0xFF0000;
         for (int j = 0; j < kMaxFontSide; ++j) {
-            owned.font.glyphs['c'][i][j] = 0x00FF00 | (i + j) % 2;
+            owned.font.glyphs[slot('c')][i][j] = 0x00FF00 | (i + j) % 2;
         }
     }
-    owned.font.glyphs['b'][kMaxFontSide - 1][kMaxFontSide - 1] = 0x0000FF;
+    owned.font.glyphs[slot('b')][kMaxFontSide - 1][kMaxFontSide - 1] = 0x0000FF;
     expect_reference_picture(owned.font, 3 * kMaxFontSide, 2 * kMaxFontSide, 1, 1, "ab\nc b");
 }
 
@@ -215,7 +220,8 @@ TEST(PrintTextScanTest, SizesAroundTheComparisonStepMatchTheRules) {
                          std::to_string(transparent));
             OwnedFont owned(width, height, transparent);
             fill_test_glyphs(&owned.font, static_cast<std::uint32_t>(width * 100 + height));
-            expect_reference_picture(owned.font, 130 * width, 8 * height, 2, 1, every_code_text());
+            expect_reference_picture(owned.font, 26 * width + 4, 7 * height + 2, 2, 1,
+                                     every_code_text());
         }
     }
 }
@@ -229,12 +235,12 @@ TEST(PrintTextScanTest, RearrangedColumnsAreDrawnWhereTheyPoint) {
     std::vector<int> ownColumn(19, 0);
     ownColumn[18] = 0x0000FF;
     ownColumn[3] = 0x00FF00;
-    int* const saved = owned.font.glyphs['k'][5];
-    std::swap(owned.font.glyphs['j'][0], owned.font.glyphs['j'][4]);
-    owned.font.glyphs['k'][5] = ownColumn.data();
+    int* const saved = owned.font.glyphs[slot('k')][5];
+    std::swap(owned.font.glyphs[slot('j')][0], owned.font.glyphs[slot('j')][4]);
+    owned.font.glyphs[slot('k')][5] = ownColumn.data();
     expect_reference_picture(owned.font, 100, 60, 0, 0, "jkj\nkj");
-    owned.font.glyphs['k'][5] = saved;
-    std::swap(owned.font.glyphs['j'][0], owned.font.glyphs['j'][4]);
+    owned.font.glyphs[slot('k')][5] = saved;
+    std::swap(owned.font.glyphs[slot('j')][0], owned.font.glyphs[slot('j')][4]);
 }
 
 }  // namespace
