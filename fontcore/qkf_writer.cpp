@@ -1,6 +1,7 @@
 // Writes a font record as a .qkf file: the header, then glyphs 0 to 126 column
 // by column, through a whole-file replacement. The glyphs go out straight from
 // the font's memory, all in one gathering write where the platform has one.
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -49,9 +50,13 @@ void encode_glyph(const qkFont* font, int c, unsigned char* bytes) {
 const unsigned char* stored_glyph_bytes(const qkFont* font, int c) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     int** glyph = font->glyphs[c];
-    const std::size_t height = static_cast<std::size_t>(font->height);
+    // Compared as addresses: a rearranged column may lie in another block, and
+    // pointer arithmetic must stay inside one.
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(glyph[0]);
+    const std::uintptr_t column_bytes = static_cast<std::uintptr_t>(font->height) * sizeof(int);
     for (int x = 1; x < font->width; ++x) {
-        if (glyph[x] != glyph[0] + static_cast<std::size_t>(x) * height) {
+        if (reinterpret_cast<std::uintptr_t>(glyph[x]) !=
+            start + static_cast<std::uintptr_t>(x) * column_bytes) {
             return nullptr;
         }
     }

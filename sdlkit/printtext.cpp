@@ -58,9 +58,14 @@ class GlyphLayout {
 
     bool contiguous(int code, int* const* glyph) {
         if (known_[code] == kUnknown) {
+            // Compared as addresses: a column may lie in a block of its own, and
+            // pointer arithmetic must stay inside one block.
+            const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(glyph[0]);
+            const std::uintptr_t columnBytes = static_cast<std::uintptr_t>(height_) * sizeof(int);
             bool together = true;
             for (int i = 1; i < width_ && together; ++i) {
-                together = glyph[i] == glyph[0] + static_cast<std::ptrdiff_t>(i) * height_;
+                together = reinterpret_cast<std::uintptr_t>(glyph[i]) ==
+                           start + static_cast<std::uintptr_t>(i) * columnBytes;
             }
             known_[code] = together ? kContiguous : kScattered;
         }
