@@ -30,8 +30,8 @@ constexpr const char* kFace = "Liberation Sans";
 constexpr COLORREF kColour = RGB(255, 255, 255);
 constexpr int kProbe = 'A';  // a glyph that must have ink
 // Copying each glyph pixel by pixel with GetPixel took 3.4 to 4 times the
-// baseline; one GetDIBits a glyph takes 2.3 to 2.5 times.
-constexpr double kMaxRatio = 3.0;
+// baseline; one GetDIBits a glyph takes 2.3 to 2.8 times.
+constexpr double kMaxRatio = 3.2;
 
 double thread_seconds() {
     timespec now;
