@@ -6,7 +6,9 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "editor_app.h"
 #include "editor_globals.h"
@@ -57,7 +59,16 @@ void read_face_name(HFONT font, char (&face)[kFaceNameChars]) {
     ReleaseDC(mainWindow, dc);
 }
 
-void capture_character(HDC dc, int code, int surfaceWidth, int surfaceHeight) {
+// A colour reference from a 32-bit DIB pixel, whose bytes are blue, green, red.
+int dib_colour(std::uint32_t pixel) {
+    return static_cast<int>(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+}
+
+// Draws one character and copies the glyph's pixels out of the surface in one
+// GetDIBits call (a GetPixel call a pixel made conversion slow). The bitmap is
+// taken out of the DC for the copy, as GetDIBits wants it.
+void capture_character(HDC dc, HBITMAP bitmap, HGDIOBJ spareBitmap, int code, int surfaceWidth,
+                       int surfaceHeight) {
     // The whole surface is cleared, so pixels beyond the 200 x 200 square are black
     // exactly as those inside it.
     const RECT surface{0, 0, surfaceWidth, surfaceHeight};
@@ -65,9 +76,30 @@ void capture_character(HDC dc, int code, int surfaceWidth, int surfaceHeight) {
     const char text[2] = {static_cast<char>(code), '\0'};
     TextOutA(dc, 0, 0, text, static_cast<int>(std::strlen(text)));
     qkFont& font = editorState.font;
+    if (font.height <= 0) {
+        return;
+    }
+    // The top rows of a top-down 32-bit DIB as wide as the surface.
+    BITMAPINFO layout{};
+    layout.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    layout.bmiHeader.biWidth = surfaceWidth;
+    layout.bmiHeader.biHeight = -surfaceHeight;
+    layout.bmiHeader.biPlanes = 1;
+    layout.bmiHeader.biBitCount = 32;
+    layout.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(surfaceWidth) *
+                                    static_cast<std::size_t>(font.height));
+    SelectObject(dc, spareBitmap);
+    const int copied = GetDIBits(dc, bitmap, 0, static_cast<UINT>(font.height), rows.data(),
+                                 &layout, DIB_RGB_COLORS);
+    SelectObject(dc, bitmap);
     for (int x = 0; x < font.width; ++x) {
         for (int y = 0; y < font.height; ++y) {
-            font.glyphs[code][x][y] = static_cast<int>(GetPixel(dc, x, y));
+            font.glyphs[code][x][y] =
+                copied == font.height ? dib_colour(rows[static_cast<std::size_t>(y) *
+                                                            static_cast<std::size_t>(surfaceWidth) +
+                                                        static_cast<std::size_t>(x)])
+                                      : static_cast<int>(GetPixel(dc, x, y));
         }
     }
 }
@@ -119,7 +151,7 @@ void rasterise_glyphs() {
         SetBkColor(dc, 0);
         SetTextColor(dc, static_cast<COLORREF>(editorState.currentColour));
         for (int code = 0; code <= kLastConvertedCode; ++code) {
-            capture_character(dc, code, surfaceWidth, surfaceHeight);
+            capture_character(dc, surface, originalBitmap, code, surfaceWidth, surfaceHeight);
         }
         if (originalFont != nullptr) {
             SelectObject(dc, originalFont);

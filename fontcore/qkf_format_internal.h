@@ -71,14 +71,16 @@ inline std::size_t glyph_file_bytes(int width, int height) {
 }
 
 // Gives an empty record 128 slots of width columns of height values, leaving the
-// values unset. The columns of a slot lie back to back in one block that starts
-// at column 0, so a slot's values can be filled or read in one piece. Sizes below 0 count as 0. On
-// a failed allocation (or sizes whose storage cannot be addressed) everything allocated is
-// released, the record is left empty and false is returned.
+// values unset. All values of the font lie back to back in one block, in the
+// order the file stores them (slot, then column, then row), so the glyph data
+// can be read or written in one piece. Sizes below 0 count as 0. On a failed
+// allocation (or sizes whose storage cannot be addressed) the record is left
+// empty and false is returned.
 bool allocate_glyph_storage(qkFont* font, int width, int height);
 
-// Releases a slot made by allocate_glyph_storage.
-void release_slot(int** slot);
+// The first value of an allocated record's block (glyph 0, column 0, row 0),
+// or null when the font has no columns.
+int* glyph_values(const qkFont* font);
 
 // Sets every value of every slot of an allocated record.
 void fill_glyph_storage(qkFont* font, int value);

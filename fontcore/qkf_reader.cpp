@@ -1,20 +1,60 @@
 // Reads a .qkf file into a font record. The file may hold any bytes at all, so
-// nothing is allocated from a size that was not read and checked, and the glyph
-// data goes from the file straight into the glyphs, one glyph per read.
-#include <cstdio>
-#include <memory>
+// nothing is allocated from a size that was not read and checked. The glyph
+// data goes from the file straight into the font's one block of values, in one
+// read, so a font costs about what one bulk read of the file does.
+#include <fcntl.h>
+
+#include <algorithm>
 
 #include "qkf_format_internal.h"
 #include "qkfont.h"
+#include "scatter_io.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
 using qkf_internal::decode_le32;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+#ifdef _WIN32
+int open_for_reading(const char* path) {
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
+void close_file(int descriptor) {
+    _close(descriptor);
+}
+#else
+int open_for_reading(const char* path) {
+    return open(path, O_RDONLY | O_CLOEXEC);
+}
+void close_file(int descriptor) {
+    close(descriptor);
+}
+#endif
+
+class InputFile {
+  public:
+    explicit InputFile(const char* path) : descriptor_(open_for_reading(path)) {}
+    ~InputFile() {
+        if (descriptor_ >= 0) {
+            close_file(descriptor_);
+        }
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool is_open() const { return descriptor_ >= 0; }
+    std::size_t read(const qkf_internal::InputPiece* pieces, std::size_t count) {
+        return qkf_internal::read_pieces(descriptor_, pieces, count);
+    }
+
+  private:
+    int descriptor_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void make_blank(qkFont* font) {
     init_font(font, qkf_internal::kBlankWidth, qkf_internal::kBlankHeight, 0);
@@ -24,43 +64,32 @@ bool size_accepted(int side) {
     return side >= 0 && side <= kMaxFontSide;
 }
 
-// Reads the next glyph into its value block, which holds the columns in file
-// order, and returns how many bytes arrived: fewer than a glyph's worth only at
-// the end of the input.
-std::size_t read_glyph(std::FILE* file, int** glyph, std::size_t glyph_bytes) {
-    return std::fread(glyph[0], 1, glyph_bytes, file);
-}
-
-// Turns the first `values_read` values of a glyph from file byte order into
-// numbers, and gives the rest, for which the file held no data, the font's
-// transparent colour.
-void finish_glyph(const qkFont* font, int** glyph, std::size_t values_read) {
-    if (font->width == 0) {
+// Turns the values read from the file into numbers, and gives the rest, for
+// which the file held no data, the font's transparent colour.
+void finish_values(const qkFont* font, std::size_t values_read) {
+    int* values = qkf_internal::glyph_values(font);
+    if (values == nullptr) {
         return;
     }
-    int* values = glyph[0];
-    const std::size_t count =
-        qkf_internal::glyph_file_bytes(font->width, font->height) / qkf_internal::kValueBytes;
+    const std::size_t count = kGlyphSlots *
+                              qkf_internal::glyph_file_bytes(font->width, font->height) /
+                              qkf_internal::kValueBytes;
     qkf_internal::decode_le32_in_place(values, values_read);
-    for (std::size_t i = values_read; i < count; ++i) {
-        values[i] = font->transparent;
-    }
+    std::fill(values + values_read, values + count, font->transparent);
 }
 
 }  // namespace
 
 void read_font(qkFont* font, const char* path) {
     free_font(font);
-    File file(std::fopen(path, "rb"));
-    if (!file) {
+    InputFile file(path);
+    if (!file.is_open()) {
         return;
     }
-    // Every read below is the whole header or a whole glyph, so the stream's
-    // own buffer would only add a copy.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
     unsigned char header[kQkfHeaderBytes];
-    if (std::fread(header, 1, sizeof header, file.get()) < sizeof header ||
+    const qkf_internal::InputPiece header_piece{header, sizeof header};
+    if (file.read(&header_piece, 1) < sizeof header ||
         decode_le32(header + qkf_internal::kMagicOffset) != kQkfMagic) {
         make_blank(font);
         return;
@@ -76,15 +105,11 @@ void read_font(qkFont* font, const char* path) {
     }
     font->transparent = decode_le32(header + qkf_internal::kTransparentOffset);
 
-    // The writer stores 127 glyphs; a file that carries a 128th fills slot 127.
-    const std::size_t glyph_bytes = qkf_internal::glyph_file_bytes(width, height);
-    bool data_left = glyph_bytes > 0;
-    for (int c = 0; c < kGlyphSlots; ++c) {
-        std::size_t got = 0;
-        if (data_left) {
-            got = read_glyph(file.get(), font->glyphs[c], glyph_bytes);
-            data_left = got == glyph_bytes;
-        }
-        finish_glyph(font, font->glyphs[c], got / qkf_internal::kValueBytes);
-    }
+    // The writer stores 127 glyphs; a file that carries a 128th fills slot 127,
+    // and anything after that is not read.
+    const qkf_internal::InputPiece values{
+        qkf_internal::glyph_values(font),
+        kGlyphSlots * qkf_internal::glyph_file_bytes(width, height)};
+    const std::size_t got = values.size > 0 ? file.read(&values, 1) : 0;
+    finish_values(font, got / qkf_internal::kValueBytes);
 }

@@ -1,5 +1,7 @@
 // Writes a font record as a .qkf file: the header, then glyphs 0 to 126 column
-// by column, one glyph per write, through a whole-file replacement.
+// by column, through a whole-file replacement. The glyphs go out straight from
+// the font's memory, all in one gathering write where the platform has one.
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -48,9 +50,13 @@ void encode_glyph(const qkFont* font, int c, unsigned char* bytes) {
 const unsigned char* stored_glyph_bytes(const qkFont* font, int c) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     int** glyph = font->glyphs[c];
-    const std::size_t height = static_cast<std::size_t>(font->height);
+    // Compared as addresses: a rearranged column may lie in another block, and
+    // pointer arithmetic must stay inside one.
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(glyph[0]);
+    const std::uintptr_t column_bytes = static_cast<std::uintptr_t>(font->height) * sizeof(int);
     for (int x = 1; x < font->width; ++x) {
-        if (glyph[x] != glyph[0] + static_cast<std::size_t>(x) * height) {
+        if (reinterpret_cast<std::uintptr_t>(glyph[x]) !=
+            start + static_cast<std::uintptr_t>(x) * column_bytes) {
             return nullptr;
         }
     }
@@ -77,23 +83,33 @@ bool write_font(qkFont* font, const char* path) {
         return false;
     }
 
-    qkf_internal::ReplacementFile file;
-    if (!file.begin(path)) {
-        return false;
-    }
+    qkf_internal::OutputPiece pieces[1 + kStoredGlyphs];
+    std::size_t count = 0;
     unsigned char header[kQkfHeaderBytes];
     encode_le32(kQkfMagic, header + qkf_internal::kMagicOffset);
     encode_le32(font->width, header + qkf_internal::kWidthOffset);
     encode_le32(font->height, header + qkf_internal::kHeightOffset);
     encode_le32(font->transparent, header + qkf_internal::kTransparentOffset);
-    bool ok = file.write(header, sizeof header);
+    pieces[count++] = qkf_internal::OutputPiece{header, sizeof header};
+
+    qkf_internal::ReplacementFile file;
+    if (!file.begin(path)) {
+        return false;
+    }
+    bool ok = true;
     for (int c = 0; ok && glyph_bytes > 0 && c < kStoredGlyphs; ++c) {
         const unsigned char* bytes = stored_glyph_bytes(font, c);
-        if (bytes == nullptr) {
-            encode_glyph(font, c, buffer.get());
-            bytes = buffer.get();
+        if (bytes != nullptr) {
+            pieces[count++] = qkf_internal::OutputPiece{bytes, glyph_bytes};
+            continue;
         }
-        ok = file.write(bytes, glyph_bytes);
+        // The one encoding buffer is reused, so what is gathered so far goes
+        // out before the next glyph is encoded into it.
+        encode_glyph(font, c, buffer.get());
+        pieces[count++] = qkf_internal::OutputPiece{buffer.get(), glyph_bytes};
+        ok = file.write(pieces, count);
+        count = 0;
     }
+    ok = ok && file.write(pieces, count);
     return ok && file.commit();
 }

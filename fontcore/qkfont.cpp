@@ -18,83 +18,75 @@ namespace {
 constexpr std::uint64_t kMaxStorageBytes = std::numeric_limits<std::size_t>::max() / 2;
 
 bool storage_addressable(int width, int height) {
-    const std::uint64_t slot_limit = kMaxStorageBytes / kGlyphSlots;
-    const std::uint64_t columns = static_cast<std::uint64_t>(width);
-    const std::uint64_t values = columns * static_cast<std::uint64_t>(height);
-    if (values > slot_limit / sizeof(int) || columns > slot_limit / sizeof(int*)) {
+    // Sizes are 0 to INT_MAX, so the column count cannot overflow; the value
+    // count is checked before it is formed.
+    const std::uint64_t columns = static_cast<std::uint64_t>(width) * kGlyphSlots;
+    const std::uint64_t rows = static_cast<std::uint64_t>(height);
+    if (columns > kMaxStorageBytes / sizeof(int*) ||
+        (rows > 0 && columns > kMaxStorageBytes / sizeof(int) / rows)) {
         return false;
     }
-    return values * sizeof(int) + columns * sizeof(int*) <= slot_limit;
+    return columns * rows * sizeof(int) + columns * sizeof(int*) <= kMaxStorageBytes;
 }
 
 std::size_t slot_values(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
-// A slot is one block: its array of column references, then all of its values,
-// column after column, in the order the file stores them. That keeps
-// allocation to one call per glyph, lets a glyph be read in one piece, and
-// makes release depend on the slot reference alone, so code that rearranges
-// column references cannot make it free the wrong memory.
-int** allocate_slot(int width, int height) {
-    const std::size_t columns = static_cast<std::size_t>(width);
-    const std::size_t bytes = columns * sizeof(int*) + slot_values(width, height) * sizeof(int);
-    void* block = ::operator new(bytes, std::nothrow);
-    if (block == nullptr) {
-        return nullptr;
-    }
-    int** slot = static_cast<int**>(block);
-    int* values = reinterpret_cast<int*>(slot + columns);
-    for (int x = 0; x < width; ++x) {
-        slot[x] = values + slot_values(x, height);
-    }
-    return slot;
-}
-
 }  // namespace
 
-void release_slot(int** slot) {
-    ::operator delete(static_cast<void*>(slot));
-}
-
+// A font's storage is one block: the column references of all 128 slots, then
+// all of their values, slot after slot and column after column, which is the
+// order the file stores them in. One allocation serves a whole font, the file's
+// glyph data can be read and written in one piece, and release depends on the
+// first slot reference alone, so code that rearranges column references cannot
+// make it free the wrong memory.
 bool allocate_glyph_storage(qkFont* font, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (!storage_addressable(width, height)) {
         return false;
     }
+    const std::size_t columns = static_cast<std::size_t>(width);
+    const std::size_t bytes = kGlyphSlots * columns * sizeof(int*) +
+                              kGlyphSlots * slot_values(width, height) * sizeof(int);
+    // Even a font without columns has 128 present slots, so it needs an address.
+    void* block = ::operator new(std::max<std::size_t>(bytes, 1), std::nothrow);
+    if (block == nullptr) {
+        zero(font);
+        return false;
+    }
+    int** references = static_cast<int**>(block);
+    int* values = reinterpret_cast<int*>(references + kGlyphSlots * columns);
     for (int c = 0; c < kGlyphSlots; ++c) {
-        font->glyphs[c] = allocate_slot(width, height);
-        if (font->glyphs[c] == nullptr) {
-            for (int done = 0; done < c; ++done) {
-                release_slot(font->glyphs[done]);
-            }
-            zero(font);
-            return false;
+        int** slot = references + static_cast<std::size_t>(c) * columns;
+        int* slot_start = values + static_cast<std::size_t>(c) * slot_values(width, height);
+        for (int x = 0; x < width; ++x) {
+            slot[x] = slot_start + slot_values(x, height);
         }
+        font->glyphs[c] = slot;
     }
     font->width = width;
     font->height = height;
     return true;
 }
 
+int* glyph_values(const qkFont* font) {
+    return font->width > 0 ? font->glyphs[0][0] : nullptr;
+}
+
 void fill_glyph_storage(qkFont* font, int value) {
     if (font->width == 0) {
         return;
     }
-    const std::size_t count = slot_values(font->width, font->height);
-    for (int c = 0; c < kGlyphSlots; ++c) {
-        std::fill_n(font->glyphs[c][0], count, value);
-    }
+    std::fill_n(glyph_values(font), kGlyphSlots * slot_values(font->width, font->height), value);
 }
 
 }  // namespace qkf_internal
 
 void free_font(qkFont* font) {
-    for (int c = 0; c < kGlyphSlots; ++c) {
-        if (font->glyphs[c] != nullptr) {
-            qkf_internal::release_slot(font->glyphs[c]);
-        }
+    if (font->glyphs[0] != nullptr) {
+        ::operator delete(static_cast<void*>(font->glyphs[0]));
     }
     zero(font);
 }

@@ -33,7 +33,10 @@ void zero(Record* record) {
 void free_font(qkFont* font);
 void init_font(qkFont* font, int width, int height, int value);
 // Writes atomically: the previous file at path is replaced only once the new one
-// is complete on disk. Returns false, leaving any old file untouched, on failure.
+// is complete on disk, and a failure returns false leaving any old file
+// untouched. Where a replacement would cost the user (a folder that takes no new
+// file, a file with other hard links, another user's file) the file is written
+// in place instead; a failure there also returns false.
 bool write_font(qkFont* font, const char* path);
 void read_font(qkFont* font, const char* path);
 

@@ -1,5 +1,7 @@
 // Whole-file replacement for the font writer: a failed or interrupted save must
-// never leave the previous font file truncated or half written.
+// never leave the previous font file truncated or half written, as long as the
+// file can be replaced at all. Where it cannot be replaced without harm, it is
+// rewritten in place, as careful editors do.
 #include "replacement_file.h"
 
 #include <cerrno>
@@ -23,10 +25,6 @@ namespace qkf_internal {
 
 namespace {
 
-// Largest piece handed to one write call; keeps the count within every
-// platform's argument type.
-constexpr std::size_t kMaxWriteChunk = 1 << 30;
-
 #ifdef _WIN32
 
 int open_temporary(const std::string& target, std::string* temporary) {
@@ -40,8 +38,8 @@ int open_temporary(const std::string& target, std::string* temporary) {
     return _open(name.data(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
-long write_some(int descriptor, const unsigned char* data, std::size_t size) {
-    return _write(descriptor, data, static_cast<unsigned>(size));
+int open_target(const std::string& target) {
+    return _open(target.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
 }
 
 bool flush_to_disk(int descriptor) {
@@ -123,16 +121,38 @@ int open_temporary(const std::string& target, std::string* temporary) {
     return descriptor;
 }
 
-long write_some(int descriptor, const unsigned char* data, std::size_t size) {
-    ssize_t written;
-    do {
-        written = ::write(descriptor, data, size);
-    } while (written < 0 && errno == EINTR);
-    return static_cast<long>(written);
+int open_target(const std::string& target) {
+    return open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 }
 
 bool flush_to_disk(int descriptor) {
     return fsync(descriptor) == 0;
+}
+
+// The temporary file could not be made because the folder does not let this
+// user add files (or lies on a read-only file system).
+bool folder_refused(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Gives the new file the old one's owner and group. Only a privileged user may
+// give a file away; anyone may give it one of their own groups. False when the
+// owner cannot be kept. The group is kept where the system allows it, and
+// saving goes on where it does not.
+bool keep_owner(int descriptor, const struct stat& old) {
+    if (old.st_uid == geteuid() && old.st_gid == getegid()) {
+        return true;
+    }
+    if (fchown(descriptor, old.st_uid, old.st_gid) == 0) {
+        return true;
+    }
+    if (old.st_uid != geteuid()) {
+        return false;
+    }
+    if (fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Not one of this user's groups: the file takes the user's group.
+    }
+    return true;
 }
 bool close_file(int descriptor) {
     return close(descriptor) == 0;
@@ -165,24 +185,38 @@ ReplacementFile::~ReplacementFile() {
     discard();
 }
 
+bool ReplacementFile::open_in_place() {
+    mode_ = Mode::kInPlace;
+    descriptor_ = open_target(target_);
+    failed_ = descriptor_ < 0;
+    return !failed_;
+}
+
 #ifdef _WIN32
 
 bool ReplacementFile::begin(const char* path) {
     discard();
     target_ = path;
+    mode_ = Mode::kReplace;
     const DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return false;
     }
     descriptor_ = open_temporary(target_, &temporary_);
-    failed_ = descriptor_ < 0;
-    return !failed_;
+    if (descriptor_ < 0) {
+        temporary_.clear();
+        // A folder that takes no new files may still hold a writable file.
+        return exists && (attributes & FILE_ATTRIBUTE_READONLY) == 0 && open_in_place();
+    }
+    return true;
 }
 
 #else
 
 bool ReplacementFile::begin(const char* path) {
     discard();
+    mode_ = Mode::kReplace;
     if (!resolve_links(path, &target_)) {
         return false;
     }
@@ -199,42 +233,46 @@ bool ReplacementFile::begin(const char* path) {
     if (exists && !S_ISREG(old.st_mode)) {
         // A device or a pipe has no contents to protect, and replacing its node
         // with a plain file would break it.
+        mode_ = Mode::kDirect;
         descriptor_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
         failed_ = descriptor_ < 0;
         return !failed_;
     }
+    // Renaming a new file over one with other names would split them: the
+    // other names would keep the old contents. All names must see the save.
+    if (exists && old.st_nlink > 1) {
+        return open_in_place();
+    }
     descriptor_ = open_temporary(target_, &temporary_);
     if (descriptor_ < 0) {
+        // The folder takes no new file, but the file itself is writable: it
+        // can still be saved, in place, without the protection of a rename.
+        if (exists && folder_refused(errno)) {
+            return open_in_place();
+        }
         failed_ = true;
         return false;
     }
-    // The new file takes the old one's place, so it takes its permissions too;
-    // a new file gets what creating it directly would have given.
-    const mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
-    if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
-        if (fchown(descriptor_, old.st_uid, old.st_gid) != 0) {
-            // Only a privileged user may hand a file to another owner; the
-            // contents matter more than the owner, so saving goes on.
-        }
+    // The new file takes the old one's place, so it takes its owner and
+    // permissions too; a new file gets what creating it directly would have given.
+    if (exists && !keep_owner(descriptor_, old)) {
+        // Someone else's file that this user may write: replacing it would make
+        // it this user's, so it is written in place and stays theirs.
+        discard();
+        return open_in_place();
     }
+    const mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
     failed_ = fchmod(descriptor_, mode) != 0;
     return !failed_;
 }
 
 #endif
 
-bool ReplacementFile::write(const unsigned char* data, std::size_t size) {
-    while (!failed_ && size > 0) {
-        const std::size_t chunk = size < kMaxWriteChunk ? size : kMaxWriteChunk;
-        const long written = write_some(descriptor_, data, chunk);
-        if (written <= 0) {
-            failed_ = true;
-            break;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+bool ReplacementFile::write(const OutputPiece* pieces, std::size_t count) {
+    if (!failed_ && descriptor_ >= 0 && !write_pieces(descriptor_, pieces, count)) {
+        failed_ = true;
     }
-    return !failed_;
+    return !failed_ && descriptor_ >= 0;
 }
 
 bool ReplacementFile::commit() {
@@ -242,11 +280,12 @@ bool ReplacementFile::commit() {
         discard();
         return false;
     }
-    bool ok = temporary_.empty() || flush_to_disk(descriptor_);
+    // A device or pipe has nothing to flush to a disk.
+    bool ok = mode_ == Mode::kDirect || flush_to_disk(descriptor_);
     const int descriptor = descriptor_;
     descriptor_ = -1;
     ok = close_file(descriptor) && ok;
-    if (ok && !temporary_.empty()) {
+    if (ok && mode_ == Mode::kReplace) {
         ok = replace_target(temporary_, target_);
     }
     if (ok) {

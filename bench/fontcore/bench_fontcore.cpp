@@ -1,5 +1,12 @@
-// Speed of reading and writing the largest font (250 x 250, 32 MB of pixels)
-// against plain bulk file I/O of the same bytes, and the reader's peak memory.
+// Speed of reading and writing a font against bulk file I/O of the same bytes,
+// for the demo's 20 x 25 font (254 KB) and the largest, 250 x 250 (32 MB of
+// pixels), and the reader's peak memory on the largest.
+// - The read baseline is one fread of the whole file into a fresh buffer: it
+//   leaves out checking the header, allocating 128 glyphs, and filling slot 127.
+// - The write baseline is the writer's own durable protocol (a temporary file
+//   beside the target, fsync, rename over the target, fsync of the folder) with
+//   the whole file in one write call: it leaves out checking the record and
+//   gathering the glyphs, and keeps no permissions or owner.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -19,16 +26,18 @@
 
 namespace {
 
-constexpr int kSide = kMaxFontSide;
-constexpr double kPixelBytes = 128.0 * kSide * kSide * sizeof(int);
+constexpr int kLargeSide = kMaxFontSide;
+constexpr int kDemoWidth = 20;
+constexpr int kDemoHeight = 25;
+constexpr double kLargePixelBytes = 128.0 * kLargeSide * kLargeSide * sizeof(int);
 // Reading may hold at most this multiple of the pixel data at its peak.
 constexpr double kMaxReadMemoryRatio = 1.2;
-constexpr double kMaxTimeRatio = 1.5;
+constexpr double kMaxTimeRatio = 1.3;
 
-// A scratch folder with a full-size font file, removed at exit.
+// A scratch folder with a font file of one size, removed at exit.
 class BenchFiles {
   public:
-    BenchFiles() {
+    BenchFiles(int width, int height) : width_(width), height_(height) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "qkf_bench_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -37,10 +46,10 @@ class BenchFiles {
         }
         folder_ = pattern;
         zero(&font_);
-        init_font(&font_, kSide, kSide, 0);
+        init_font(&font_, width, height, 0);
         for (int c = 0; c < kGlyphSlots; ++c) {
-            for (int x = 0; x < kSide; ++x) {
-                for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < width; ++x) {
+                for (int y = 0; y < height; ++y) {
                     font_.glyphs[c][x][y] = c * 1000003 + x * 257 + y;
                 }
             }
@@ -64,28 +73,36 @@ class BenchFiles {
     std::string output(const char* name) const { return (folder_ / name).string(); }
     std::size_t input_size() const { return input_size_; }
     qkFont* font() { return &font_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
   private:
+    int width_;
+    int height_;
     std::filesystem::path folder_;
     qkFont font_;
     std::size_t input_size_ = 0;
 };
 
-BenchFiles& files() {
-    static BenchFiles instance;
+BenchFiles& demo_files() {
+    static BenchFiles instance(kDemoWidth, kDemoHeight);
+    return instance;
+}
+BenchFiles& large_files() {
+    static BenchFiles instance(kLargeSide, kLargeSide);
     return instance;
 }
 
-// Bytes held at the peak of one read_font into an empty record.
+// Bytes held at the peak of one read_font of the largest font into an empty record.
 std::size_t read_peak_bytes() {
-    const std::string path = files().input();
+    const std::string path = large_files().input();
     qkFont font;
     zero(&font);
     const std::size_t before = counting_allocator::live_bytes();
     counting_allocator::reset_peak();
     read_font(&font, path.c_str());
     const std::size_t peak = counting_allocator::peak_bytes() - before;
-    const bool complete = font.width == kSide && font.glyphs[127] != nullptr;
+    const bool complete = font.width == kLargeSide && font.glyphs[127] != nullptr;
     free_font(&font);
     return complete ? peak : 0;
 }
@@ -114,9 +131,9 @@ bool read_whole_file(const std::string& path, std::size_t size) {
     return got == size;
 }
 
-void BM_ReadBaseline(benchmark::State& state) {
-    const std::string path = files().input();
-    const std::size_t size = files().input_size();
+void BM_ReadBaseline(benchmark::State& state, BenchFiles& files) {
+    const std::string path = files.input();
+    const std::size_t size = files.input_size();
     // Untimed, as read_peak_bytes is for the other side: the first pass pays
     // for fresh memory pages.
     read_whole_file(path, size);
@@ -132,83 +149,129 @@ void BM_ReadBaseline(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
-void BM_ReadFont(benchmark::State& state) {
-    const double peak = static_cast<double>(read_peak_bytes());
-    state.counters["peak_bytes"] = peak;
-    state.counters["peak_per_pixel_byte"] = peak / kPixelBytes;
+void BM_ReadFont(benchmark::State& state, BenchFiles& files) {
+    if (&files == &large_files()) {
+        const double peak = static_cast<double>(read_peak_bytes());
+        state.counters["peak_bytes"] = peak;
+        state.counters["peak_per_pixel_byte"] = peak / kLargePixelBytes;
+    }
     qkFont font;
     zero(&font);
-    const std::string path = files().input();
+    const std::string path = files.input();
     for (auto _ : state) {
         const double start = thread_seconds();
         read_font(&font, path.c_str());
         state.SetIterationTime(thread_seconds() - start);
         benchmark::DoNotOptimize(font.glyphs[127]);
     }
-    const bool complete = font.width == kSide;
+    const bool complete = font.width == files.width() && font.height == files.height();
     free_font(&font);
     if (!complete) {
         state.SkipWithError("read_font did not read the font");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().input_size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.input_size()));
 }
 
-void BM_WriteBaseline(benchmark::State& state) {
-    const std::string path = files().output("baseline.qkf");
-    const std::size_t size = files().input_size();
-    std::vector<unsigned char> bytes(size, 0x5A);
+// The folder a path lies in, for making its rename durable.
+std::string folder_of(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// The writer's durable replacement done with one write of the whole file.
+bool replace_durably(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return false;
+    }
+    bool ok = write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              fsync(descriptor) == 0;
+    ok = close(descriptor) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    const int folder = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
+void BM_WriteBaseline(benchmark::State& state, BenchFiles& files) {
+    const std::string path = files.output("baseline.qkf");
+    const std::vector<unsigned char> bytes(files.input_size(), 0x5A);
     for (auto _ : state) {
-        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const bool ok = descriptor >= 0 &&
-                        write(descriptor, bytes.data(), size) == static_cast<ssize_t>(size) &&
-                        fsync(descriptor) == 0;
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
-        if (!ok) {
+        if (!replace_durably(path, bytes)) {
             state.SkipWithError("baseline write failed");
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_WriteFont(benchmark::State& state) {
-    const std::string path = files().output("written.qkf");
+void BM_WriteFont(benchmark::State& state, BenchFiles& files) {
+    const std::string path = files.output("written.qkf");
     for (auto _ : state) {
-        if (!write_font(files().font(), path.c_str())) {
+        if (!write_font(files.font(), path.c_str())) {
             state.SkipWithError("write_font failed");
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files().input_size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.input_size()));
 }
 
 // Each side of a ratio runs the same number of iterations: under load a short
 // run is more likely to slip between interruptions, which would favour it.
-constexpr benchmark::IterationCount kReadIterations = 10;
-constexpr benchmark::IterationCount kWriteIterations = 3;
+// A small font is read and written many times, so that one measurement is
+// long enough for the clock.
+struct SizeCase {
+    const char* name;
+    BenchFiles& (*files)();
+    benchmark::IterationCount reads;
+    benchmark::IterationCount writes;
+};
 
-BENCHMARK(BM_ReadBaseline)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(kReadIterations);
-BENCHMARK(BM_ReadFont)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kReadIterations);
-// Writing waits for the disk, so it is timed by the wall clock.
-BENCHMARK(BM_WriteBaseline)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kWriteIterations);
-BENCHMARK(BM_WriteFont)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kWriteIterations);
+const SizeCase kSizes[] = {
+    {"20x25", demo_files, 2000, 30},
+    {"250x250", large_files, 10, 3},
+};
 
-// Full names as the library reports them, for the ratio targets.
-std::string read_name(const char* benchmark) {
-    return std::string(benchmark) + "/iterations:" + std::to_string(kReadIterations) +
-           "/manual_time";
+using Measure = void (*)(benchmark::State&, BenchFiles&);
+
+std::string register_one(const char* name, const SizeCase& size, Measure measure, bool reading) {
+    const std::string full = std::string(name) + "/" + size.name;
+    benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
+        full.c_str(),
+        [measure, files = size.files](benchmark::State& state) { measure(state, files()); });
+    const benchmark::IterationCount iterations = reading ? size.reads : size.writes;
+    registered->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    // Reading from the page cache is timed by the thread's clock; writing waits
+    // for the disk, so it is timed by the wall clock.
+    if (reading) {
+        registered->UseManualTime();
+    } else {
+        registered->UseRealTime();
+    }
+    return full + "/iterations:" + std::to_string(iterations) +
+           (reading ? "/manual_time" : "/real_time");
 }
-std::string write_name(const char* benchmark) {
-    return std::string(benchmark) + "/iterations:" + std::to_string(kWriteIterations) +
-           "/real_time";
+
+std::vector<RatioTarget> register_benchmarks() {
+    std::vector<RatioTarget> targets;
+    for (const SizeCase& size : kSizes) {
+        const std::string readBaseline =
+            register_one("BM_ReadBaseline", size, BM_ReadBaseline, true);
+        const std::string read = register_one("BM_ReadFont", size, BM_ReadFont, true);
+        const std::string writeBaseline =
+            register_one("BM_WriteBaseline", size, BM_WriteBaseline, false);
+        const std::string written = register_one("BM_WriteFont", size, BM_WriteFont, false);
+        targets.push_back({read, readBaseline, kMaxTimeRatio});
+        targets.push_back({written, writeBaseline, kMaxTimeRatio});
+    }
+    return targets;
 }
 
 }  // namespace
@@ -226,12 +289,11 @@ int main(int argc, char** argv) {
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
-    int status = run_ratio_benchmarks(
-        static_cast<int>(arguments.size()), arguments.data(),
-        {{read_name("BM_ReadFont"), read_name("BM_ReadBaseline"), kMaxTimeRatio},
-         {write_name("BM_WriteFont"), write_name("BM_WriteBaseline"), kMaxTimeRatio}});
+    const std::vector<RatioTarget> targets = register_benchmarks();
+    int status =
+        run_ratio_benchmarks(static_cast<int>(arguments.size()), arguments.data(), targets);
 
-    const double ratio = static_cast<double>(read_peak_bytes()) / kPixelBytes;
+    const double ratio = static_cast<double>(read_peak_bytes()) / kLargePixelBytes;
     const bool memory_met = ratio > 0.0 && ratio <= kMaxReadMemoryRatio;
     std::printf("memory read_font peak / pixel data = %.3f (target <= %.2f): %s\n", ratio,
                 kMaxReadMemoryRatio, memory_met ? "met" : "MISSED");

@@ -1,12 +1,28 @@
-// Speed of SDL_printtextf on the demo's two texts, against a baseline that lays
-// out the same glyphs and stores the same pixels with one precomputed colour,
-// without per-pixel colour mapping, locking test or depth dispatch.
+// Speed of SDL_printtextf on the demo's two texts, on the demo's 640 x 480
+// 16-bit screen (SDL's dummy video driver), against two others measured in the
+// same run:
+// - SDL_ttf's TTF_RenderText_Solid plus a blit, what a game would otherwise use,
+//   with Liberation Sans at the same em size as the qkFont and its glyph cache
+//   warm. It draws its own rendering of the face (its pixels are not ours) and
+//   knows nothing of newlines, so it renders the texts' four lines one by one.
+// - A lower bound: a plain store of exactly the pixels the printer sets, in its
+//   order, from a list made before timing. It leaves out everything a printer
+//   has to do (formatting, layout, finding the ink, colour mapping, the lock
+//   test and depth dispatch of setPixel), so no printer can beat it.
+// All sides are timed by the thread's own processor clock, so other programs on
+// a shared machine cannot slow one side more than the other.
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "font_engine.h"
 #include "printtext.h"
 #include "ratio_main.h"
 
@@ -14,142 +30,328 @@ namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-constexpr int kGlyphWidth = 20;
-constexpr int kGlyphHeight = 25;
-constexpr int kInk = 0xFFFFFF;
+constexpr int kScreenBits = 16;
 constexpr int kPrintedValue = 255;
 constexpr const char* kFirstText = "Hello from qkFont!\nThis is printed using qkFont ;]";
 constexpr const char* kSecondFormat =
     "TEST of SDL_printtextf\na integer value is %d in hex %x in octal %o";
+constexpr int kSecondX = 100;
+constexpr int kSecondY = 100;
+constexpr Uint32 kInk = 0xFFFFFF;
 
-// A deterministic stand-in for the demo font: each printable glyph is a box
-// outline of its own width with a few inner strokes, about as many pixels as
-// a real 20 x 25 glyph; the space draws nothing.
-void make_font(qkFont* font) {
-    init_font(font, kGlyphWidth, kGlyphHeight, 0);
-    for (int code = '!'; code <= '~'; ++code) {
-        const int right = 5 + (code * 7) % 10;
-        const int top = (code % 3 == 0) ? 3 : 8;
-        for (int x = 1; x <= right; ++x) {
-            for (int y = top; y <= 20; ++y) {
-                const bool edge = x == 1 || x == right || y == top || y == 20;
-                const bool stroke = (x * 3 + y * 5 + code) % 11 == 0;
-                font->glyphs[code][x][y] = (edge || stroke) ? kInk : 0;
+// The demo's font is 20 x 25 at a 20-pixel em; the large font keeps that
+// proportion of em to cell height.
+constexpr int kLargeSide = 60;
+constexpr int kLargeEm = 48;
+constexpr int kDemoEm = 20;
+
+double thread_seconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "bench_sdlkit: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// The demo screen, opened once for the whole run as the demo opens it.
+SDL_Surface* screen() {
+    static SDL_Surface* surface = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) < 0 || TTF_Init() < 0) {
+            fail(std::string("cannot start SDL: ") + SDL_GetError());
+        }
+        SDL_Surface* opened =
+            SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenBits, SDL_ANYFORMAT);
+        if (opened == nullptr) {
+            fail(std::string("cannot open the screen: ") + SDL_GetError());
+        }
+        return opened;
+    }();
+    return surface;
+}
+
+std::string second_text() {
+    char buffer[kPrintTextBufferBytes];
+    std::snprintf(buffer, sizeof buffer, kSecondFormat, kPrintedValue, kPrintedValue,
+                  kPrintedValue);
+    return buffer;
+}
+
+// A qkFont drawn from Liberation Sans by the project's font engine the way
+// `qkf convert` draws the demo's font: each code opaque at the top-left corner.
+void rasterise_font(qkFont* font, int side, int em) {
+    fontengine::FontSpec spec;
+    spec.face = QKF_BENCH_TTF_FILE;
+    spec.height = -em;
+    std::string reason;
+    std::unique_ptr<fontengine::Font> face = fontengine::Font::open(spec, &reason);
+    if (!face) {
+        fail("cannot open " + std::string(QKF_BENCH_TTF_FILE) + ": " + reason);
+    }
+    init_font(font, side, side, 0);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+    fontengine::Canvas canvas;
+    canvas.pixels = pixels.data();
+    canvas.width = canvas.height = canvas.stride = side;
+    canvas.clipRight = canvas.clipBottom = side;
+    for (int code = 1; code < kStoredGlyphs; ++code) {
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        fontengine::draw_text(canvas, 0, 0, std::string(1, static_cast<char>(code)), *face, kInk, 0,
+                              true);
+        for (int x = 0; x < side; ++x) {
+            for (int y = 0; y < side; ++y) {
+                font->glyphs[code][x][y] =
+                    static_cast<int>(pixels[static_cast<std::size_t>(y) * side + x]);
             }
         }
     }
 }
 
-struct Scene {
-    qkFont font{};
+struct OwnedFont {
+    OwnedFont() { zero(&font); }
+    ~OwnedFont() { free_font(&font); }
+    OwnedFont(const OwnedFont&) = delete;
+    OwnedFont& operator=(const OwnedFont&) = delete;
+    qkFont font;
+};
+
+const qkFont& demo_font() {
+    static OwnedFont owned;
+    if (owned.font.width == 0) {
+        read_font(&owned.font, QKF_DEMO_FONT_FILE);
+        if (owned.font.width != 20 || owned.font.height != 25) {
+            fail("cannot read the demo font " + std::string(QKF_DEMO_FONT_FILE));
+        }
+    }
+    return owned.font;
+}
+
+const qkFont& large_font() {
+    static OwnedFont owned;
+    if (owned.font.width == 0) {
+        rasterise_font(&owned.font, kLargeSide, kLargeEm);
+    }
+    return owned.font;
+}
+
+void print_demo_texts(const qkFont& font, qkHwnd* window) {
+    qkFont* printed = const_cast<qkFont*>(&font);
+    SDL_printtextf(printed, window, 0, 0, "%s", kFirstText);
+    SDL_printtextf(printed, window, kSecondX, kSecondY, kSecondFormat, kPrintedValue, kPrintedValue,
+                   kPrintedValue);
+}
+
+std::string screen_bytes() {
+    SDL_Surface* surface = screen();
+    return std::string(static_cast<const char*>(surface->pixels),
+                       static_cast<std::size_t>(surface->pitch) * kScreenHeight);
+}
+
+void clear_screen() {
+    SDL_FillRect(screen(), nullptr, 0);
+}
+
+void BM_PrintDemoTexts(benchmark::State& state, const qkFont& font) {
     qkHwnd window{};
-    std::string secondText;
+    window.screen = screen();
+    for (auto _ : state) {
+        const double start = thread_seconds();
+        print_demo_texts(font, &window);
+        state.SetIterationTime(thread_seconds() - start);
+        benchmark::ClobberMemory();
+    }
+}
 
-    Scene() {
-        make_font(&font);
-        window.screen = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 16, 0xF800,
-                                             0x07E0, 0x001F, 0);
-        char buffer[kPrintTextBufferBytes];
-        std::snprintf(buffer, sizeof buffer, kSecondFormat, kPrintedValue, kPrintedValue,
+// The peer: the same texts through SDL_ttf, each line rendered to a new 8-bit
+// surface that is blitted onto the screen and freed, as the library is used.
+class TtfPeer {
+  public:
+    explicit TtfPeer(int em) : font_((screen(), TTF_OpenFont(QKF_BENCH_TTF_FILE, em))) {
+        if (font_ == nullptr) {
+            fail(std::string("SDL_ttf cannot open the face: ") + TTF_GetError());
+        }
+        lineSkip_ = TTF_FontLineSkip(font_);
+    }
+    ~TtfPeer() { TTF_CloseFont(font_); }
+    TtfPeer(const TtfPeer&) = delete;
+    TtfPeer& operator=(const TtfPeer&) = delete;
+
+    // Formats and draws both texts; false when SDL_ttf fails.
+    bool draw_demo_texts() {
+        char text[kPrintTextBufferBytes];
+        std::snprintf(text, sizeof text, kSecondFormat, kPrintedValue, kPrintedValue,
                       kPrintedValue);
-        secondText = buffer;
-    }
-    ~Scene() {
-        SDL_FreeSurface(window.screen);
-        free_font(&font);
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-
-    void print_texts() {
-        SDL_printtextf(&font, &window, 0, 0, "%s", kFirstText);
-        SDL_printtextf(&font, &window, 100, 100, kSecondFormat, kPrintedValue, kPrintedValue,
-                       kPrintedValue);
+        return draw_lines(kFirstText, 0, 0) && draw_lines(text, kSecondX, kSecondY);
     }
 
-    // The printer's layout with a plain store of one colour on the known surface.
-    void store_text(const char* text, int x, int y, Uint16 colour) {
-        SDL_Surface* screen = window.screen;
-        Uint8* pixels = static_cast<Uint8*>(screen->pixels);
-        int penX = x;
-        int penY = y;
+  private:
+    bool draw_lines(const char* text, int x, int y) {
+        char line[kPrintTextBufferBytes];
+        const SDL_Color white = {0xFF, 0xFF, 0xFF, 0};
+        for (const char* start = text; *start != '\0'; y += lineSkip_) {
+            std::size_t length = 0;
+            while (start[length] != '\0' && start[length] != '\n') {
+                ++length;
+            }
+            std::memcpy(line, start, length);
+            line[length] = '\0';
+            start += start[length] == '\n' ? length + 1 : length;
+            SDL_Surface* rendered = TTF_RenderText_Solid(font_, line, white);
+            if (rendered == nullptr) {
+                return false;
+            }
+            SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+            const int blitted = SDL_BlitSurface(rendered, nullptr, screen(), &place);
+            SDL_FreeSurface(rendered);
+            if (blitted < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    TTF_Font* font_;
+    int lineSkip_ = 0;
+};
+
+void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
+    TtfPeer peer(em);
+    clear_screen();
+    // Fills the glyph cache and checks that something was drawn.
+    if (!peer.draw_demo_texts() || screen_bytes() == std::string(screen_bytes().size(), '\0')) {
+        state.SkipWithError("SDL_ttf drew nothing");
+        return;
+    }
+    for (auto _ : state) {
+        const double start = thread_seconds();
+        const bool drawn = peer.draw_demo_texts();
+        state.SetIterationTime(thread_seconds() - start);
+        if (!drawn) {
+            state.SkipWithError("SDL_ttf failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// Every pixel the printer sets, in its order (a pixel drawn twice is listed
+// twice), as a byte offset into the 16-bit screen and the value stored there.
+// Laid out here with the printer's rules and checked against the printer's own
+// picture before anything is timed.
+struct StoredPixel {
+    std::size_t offset;
+    Uint16 value;
+};
+
+std::vector<StoredPixel> printed_pixels(const qkFont& font) {
+    std::vector<StoredPixel> list;
+    SDL_Surface* surface = screen();
+    const Uint16 ink = static_cast<Uint16>(SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF));
+    const std::string texts[2] = {kFirstText, second_text()};
+    const int origins[2][2] = {{0, 0}, {kSecondX, kSecondY}};
+    for (int t = 0; t < 2; ++t) {
+        int penX = origins[t][0];
+        int penY = origins[t][1];
         int advance = 0;
         int lineHeight = 0;
-        for (const char* cursor = text; *cursor != '\0'; ++cursor) {
-            const unsigned char code = static_cast<unsigned char>(*cursor);
+        for (const unsigned char code : texts[t]) {
             if (code == '\n') {
-                penX = x;
+                penX = origins[t][0];
                 penY += lineHeight;
                 continue;
             }
-            int* const* glyph = font.glyphs[code];
             for (int i = 0; i < font.width; ++i) {
-                const int* column = glyph[i];
                 for (int j = 0; j < font.height; ++j) {
-                    if (column[j] != font.transparent) {
-                        reinterpret_cast<Uint16*>(pixels + (penY + j) * screen->pitch)[penX + i] =
-                            colour;
-                        advance = i;
-                        lineHeight = j > lineHeight ? j : lineHeight;
+                    if (font.glyphs[code][i][j] == font.transparent) {
+                        continue;
                     }
+                    if (font.glyphs[code][i][j] != static_cast<int>(kInk)) {
+                        fail("the benchmark fonts are drawn in one colour");
+                    }
+                    list.push_back(StoredPixel{static_cast<std::size_t>(penY + j) * surface->pitch +
+                                                   static_cast<std::size_t>(penX + i) * 2,
+                                               ink});
+                    advance = i;
+                    lineHeight = j > lineHeight ? j : lineHeight;
                 }
             }
             penX += advance;
         }
     }
-
-    void store_texts(Uint16 colour) {
-        store_text(kFirstText, 0, 0, colour);
-        store_text(secondText.c_str(), 100, 100, colour);
-    }
-
-    void clear() { SDL_FillRect(window.screen, nullptr, 0); }
-
-    std::string pixels() const {
-        return std::string(static_cast<const char*>(window.screen->pixels),
-                           static_cast<size_t>(window.screen->pitch) * kScreenHeight);
-    }
-};
-
-// Both sides must produce the same picture, or the ratio compares different work.
-bool same_output(Scene& scene, Uint16 colour) {
-    scene.clear();
-    scene.print_texts();
-    const std::string printed = scene.pixels();
-    scene.clear();
-    scene.store_texts(colour);
-    return printed == scene.pixels() && printed != std::string(printed.size(), '\0');
+    return list;
 }
 
-Uint16 ink_pixel(const Scene& scene) {
-    return static_cast<Uint16>(SDL_MapRGB(scene.window.screen->format, 0xFF, 0xFF, 0xFF));
-}
-
-void BM_PrintDemoTexts(benchmark::State& state) {
-    Scene scene;
-    if (!same_output(scene, ink_pixel(scene))) {
-        state.SkipWithError("printer and baseline disagree");
-        return;
-    }
-    for (auto _ : state) {
-        scene.print_texts();
-        benchmark::ClobberMemory();
+void store_pixels(const std::vector<StoredPixel>& list) {
+    Uint8* pixels = static_cast<Uint8*>(screen()->pixels);
+    for (const StoredPixel& pixel : list) {
+        std::memcpy(pixels + pixel.offset, &pixel.value, sizeof pixel.value);
     }
 }
-BENCHMARK(BM_PrintDemoTexts);
 
 void BM_StoreDemoTextPixels(benchmark::State& state) {
-    Scene scene;
-    const Uint16 colour = ink_pixel(scene);
+    const std::vector<StoredPixel> list = printed_pixels(demo_font());
+    // The list must be exactly what the printer draws, or the ratio compares
+    // different work.
+    qkHwnd window{};
+    window.screen = screen();
+    clear_screen();
+    print_demo_texts(demo_font(), &window);
+    const std::string printed = screen_bytes();
+    clear_screen();
+    store_pixels(list);
+    if (list.empty() || screen_bytes() != printed) {
+        state.SkipWithError("the pixel list differs from the printer's picture");
+        return;
+    }
+    state.counters["pixels"] = static_cast<double>(list.size());
     for (auto _ : state) {
-        scene.store_texts(colour);
+        const double start = thread_seconds();
+        store_pixels(list);
+        state.SetIterationTime(thread_seconds() - start);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_StoreDemoTextPixels);
+
+void register_benchmarks() {
+    benchmark::RegisterBenchmark("BM_PrintDemoTexts/demo_font", [](benchmark::State& state) {
+        BM_PrintDemoTexts(state, demo_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_TtfSolidDemoTexts/demo_font", [](benchmark::State& state) {
+        BM_TtfSolidDemoTexts(state, kDemoEm);
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_PrintDemoTexts/60x60", [](benchmark::State& state) {
+        BM_PrintDemoTexts(state, large_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_TtfSolidDemoTexts/60x60", [](benchmark::State& state) {
+        BM_TtfSolidDemoTexts(state, kLargeEm);
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_StoreDemoTextPixels/demo_font", BM_StoreDemoTextPixels)
+        ->UseManualTime();
+}
 
 }  // namespace
 
+// Against SDL_ttf the printer must be at least as fast with the demo's font and
+// within 1.5 times with a large one. Against the lower bound the gap is the
+// per-pixel work the printer's rules require of every drawn pixel (bounds,
+// lock test and depth dispatch in setPixel, the colour mapping), 10 to 15 times
+// the bound on a busy two-core machine; printing that compared every
+// transparent pixel one by one took about 27 times the bound.
+constexpr double kMaxRatioToLowerBound = 20.0;
+
 int main(int argc, char** argv) {
-    return run_ratio_benchmarks(argc, argv, {{"BM_PrintDemoTexts", "BM_StoreDemoTextPixels", 2.0}});
+    register_benchmarks();
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    return run_ratio_benchmarks(
+        static_cast<int>(arguments.size()), arguments.data(),
+        {{"BM_PrintDemoTexts/demo_font/manual_time", "BM_TtfSolidDemoTexts/demo_font/manual_time",
+          1.0},
+         {"BM_PrintDemoTexts/60x60/manual_time", "BM_TtfSolidDemoTexts/60x60/manual_time", 1.5},
+         {"BM_PrintDemoTexts/demo_font/manual_time", "BM_StoreDemoTextPixels/demo_font/manual_time",
+          kMaxRatioToLowerBound}});
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -157,4 +158,17 @@ void expect_glyph_prefix(const qkFont& font, int c, int values_from_file, int re
     expect_values(font, c, c, [&font, values_from_file, rest](int glyph, int x, int y) {
         return x * font.height + y < values_from_file ? pattern_value(glyph, x, y) : rest;
     });
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit lowered = previous_;
+    lowered.rlim_cur = bytes;
+    active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
 }

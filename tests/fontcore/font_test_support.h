@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -61,3 +62,19 @@ void expect_slot_filled(const qkFont& font, int c, int value);
 // Checks glyph c: its first `values_from_file` values (in file order) are
 // pattern values, the others `rest`.
 void expect_glyph_prefix(const qkFont& font, int c, int values_from_file, int rest);
+
+// Lets writes beyond `bytes` fail with EFBIG for as long as it lives, the way a
+// full disk fails a save part way through.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+  private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = nullptr;
+    bool active_ = false;
+};

@@ -1,5 +1,9 @@
 // The .qkf format as written and read: exact byte layout, round trips, and
 // every kind of broken or unusual file the reader must turn into a defined font.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
 #include <utility>
 
@@ -234,6 +238,38 @@ TEST_F(QkfFormatTest, ReadsTheFullSizeFontWithEveryValue) {
     EXPECT_EQ(read.font.transparent, -7);
     expect_pattern(read.font, 0, 126);
     expect_slot_filled(read.font, 127, -7);
+}
+
+TEST_F(QkfFormatTest, ReadsAFileThatArrivesInPieces) {
+    // Through a pipe the data comes a piece at a time, with reads returning
+    // less than asked for; the reader must carry on until the input ends.
+    const std::string path = path_of("pipe.qkf");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const Bytes contents = pattern_file(20, 25, 0x0A0B0C0D, 127);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        std::FILE* pipe = std::fopen(path.c_str(), "wb");
+        std::setvbuf(pipe, nullptr, _IONBF, 0);
+        std::size_t offset = 0;
+        for (std::size_t piece = 7; offset < contents.size(); piece = piece * 3 % 50021 + 1) {
+            const std::size_t size = std::min(piece, contents.size() - offset);
+            if (std::fwrite(contents.data() + offset, 1, size, pipe) != size) {
+                _exit(1);
+            }
+            offset += size;
+            usleep(200);
+        }
+        _exit(std::fclose(pipe) == 0 ? 0 : 1);
+    }
+    OwnedFont read;
+    read_font(&read.font, path.c_str());
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(status, 0);
+    expect_allocated(read.font, 20, 25);
+    EXPECT_EQ(read.font.transparent, 0x0A0B0C0D);
+    expect_pattern(read.font, 0, 126);
+    expect_slot_filled(read.font, 127, 0x0A0B0C0D);
 }
 
 }  // namespace

@@ -1,29 +1,15 @@
-// setPixel's per-pixel locking. SDL's software surfaces never need a lock, so
-// this program replaces SDL_LockSurface and SDL_UnlockSurface with counting
-// stand-ins (the executable's definitions take precedence over the library's)
-// and marks surfaces as needing a lock by their flags or offset.
+// setPixel's per-pixel locking, counted by the lock stand-ins of
+// surface_lock_spy on surfaces marked as needing a lock by their flags or offset.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "qk_hwnd.h"
+#include "surface_lock_spy.h"
 
-namespace {
-
-int lockCalls = 0;
-int unlockCalls = 0;
-int lockResult = 0;
-
-}  // namespace
-
-extern "C" int SDL_LockSurface(SDL_Surface*) {
-    ++lockCalls;
-    return lockResult;
-}
-
-extern "C" void SDL_UnlockSurface(SDL_Surface*) {
-    ++unlockCalls;
-}
+using surface_lock_spy::lockCalls;
+using surface_lock_spy::lockResult;
+using surface_lock_spy::unlockCalls;
 
 namespace {
 
@@ -48,9 +34,7 @@ const LockCase kLockCases[] = {
 class SetPixelLockTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        lockCalls = 0;
-        unlockCalls = 0;
-        lockResult = 0;
+        surface_lock_spy::reset();
         surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF, 0xFF00, 0xFF0000, 0);
         ASSERT_NE(surface_, nullptr);
         savedFlags_ = surface_->flags;

@@ -117,6 +117,40 @@ typedef struct tagBITMAP {
     LPVOID bmBits;
 } BITMAP, *PBITMAP, *LPBITMAP;
 
+// Device-independent bitmaps: pixels laid out as the BITMAPINFOHEADER says, each
+// row padded to a multiple of 4 bytes; a positive biHeight stores the bottom row
+// first, a negative one the top row first. 24- and 32-bit pixels hold blue, green
+// and red bytes in that order (and a fourth byte, 0, at 32 bits).
+#define BI_RGB 0
+#define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
+
+typedef struct tagBITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+} BITMAPINFOHEADER, *PBITMAPINFOHEADER, *LPBITMAPINFOHEADER;
+
+typedef struct tagRGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+} BITMAPINFO, *PBITMAPINFO, *LPBITMAPINFO;
+
 typedef struct tagLOGFONTA {
     LONG lfHeight;
     LONG lfWidth;
@@ -178,6 +212,10 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
 int WINAPI SetStretchBltMode(HDC hdc, int mode);
 int WINAPI GetStretchBltMode(HDC hdc);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
+// Copies scan lines of a bitmap out as a 24- or 32-bit BI_RGB DIB; with lpvBits
+// NULL, fills in the header (size, 32 bits when biBitCount is 0, biSizeImage) instead.
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
+                     LPBITMAPINFO lpbmi, UINT usage);
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);

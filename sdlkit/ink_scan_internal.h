@@ -1,0 +1,113 @@
+// Finds the ink of a glyph, the values that differ from the font's transparent
+// colour, sixteen values per step. Most of a glyph cell is transparent, so the
+// text printer's time goes into skipping it; comparing whole runs at once makes
+// that skipping cheap and leaves the printer to spend its time on the pixels it
+// draws. Private to the SDL kit.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QKF_INK_SCAN_SSE2 1
+#endif
+#if defined(__GNUC__) || defined(__clang__)
+#define QKF_INK_SCAN_VECTOR 1
+#endif
+
+namespace ink_scan {
+
+// Values compared in one step; a mask has one bit for each.
+constexpr int kStep = 16;
+
+// The mask of one step: bit k set when values[k] differs from transparent in any
+// of its 32 bits. Every implementation gives the same mask; ink_mask16 below
+// picks the fastest one the target has.
+inline std::uint32_t ink_mask16_scalar(const int* values, int transparent) {
+    std::uint32_t mask = 0;
+    for (int k = 0; k < kStep; ++k) {
+        mask |= static_cast<std::uint32_t>(values[k] != transparent) << k;
+    }
+    return mask;
+}
+
+#if QKF_INK_SCAN_SSE2
+inline std::uint32_t ink_mask16_sse2(const int* values, int transparent) {
+    const __m128i key = _mm_set1_epi32(transparent);
+    const __m128i* in = reinterpret_cast<const __m128i*>(values);
+    const __m128i equal0 = _mm_cmpeq_epi32(_mm_loadu_si128(in), key);
+    const __m128i equal1 = _mm_cmpeq_epi32(_mm_loadu_si128(in + 1), key);
+    const __m128i equal2 = _mm_cmpeq_epi32(_mm_loadu_si128(in + 2), key);
+    const __m128i equal3 = _mm_cmpeq_epi32(_mm_loadu_si128(in + 3), key);
+    // Each comparison lane is all ones or all zeros, which saturating packs keep
+    // as they are, so one byte per value remains, in order.
+    const __m128i bytes =
+        _mm_packs_epi16(_mm_packs_epi32(equal0, equal1), _mm_packs_epi32(equal2, equal3));
+    return ~static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)) & 0xFFFFu;
+}
+#endif
+
+#if QKF_INK_SCAN_VECTOR
+// GCC and Clang vector types: on ARM64 these become NEON comparisons and a lane
+// reduction, on other targets whatever vector unit they have.
+typedef std::int32_t Lanes __attribute__((vector_size(16)));
+typedef std::uint32_t LaneBits __attribute__((vector_size(16)));
+
+inline std::uint32_t ink_mask16_vector(const int* values, int transparent) {
+    const Lanes key = {transparent, transparent, transparent, transparent};
+    LaneBits combined = {0, 0, 0, 0};
+    LaneBits bit = {1u, 2u, 4u, 8u};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        Lanes lanes;
+        std::memcpy(&lanes, values + 4 * quarter, sizeof lanes);
+        // A lane that differs compares as all ones.
+        combined |= reinterpret_cast<LaneBits>(lanes != key) & bit;
+        bit <<= 4;
+    }
+    return combined[0] | combined[1] | combined[2] | combined[3];
+}
+#endif
+
+inline std::uint32_t ink_mask16(const int* values, int transparent) {
+#if QKF_INK_SCAN_SSE2
+    return ink_mask16_sse2(values, transparent);
+#elif QKF_INK_SCAN_VECTOR
+    return ink_mask16_vector(values, transparent);
+#else
+    return ink_mask16_scalar(values, transparent);
+#endif
+}
+
+// The mask of the first `count` values (0 to kStep) and no further: a shorter
+// run is compared from a copy padded with the transparent value, so nothing
+// past its end is read.
+inline std::uint32_t ink_mask_of_first(const int* values, int count, int transparent) {
+    if (count >= kStep) {
+        return ink_mask16(values, transparent);
+    }
+    int padded[kStep];
+    for (int k = 0; k < kStep; ++k) {
+        padded[k] = transparent;
+    }
+    if (count > 0) {
+        std::memcpy(padded, values, static_cast<std::size_t>(count) * sizeof(int));
+    }
+    return ink_mask16(padded, transparent);
+}
+
+// Index of the lowest set bit of a non-zero mask.
+inline int lowest_bit(std::uint32_t mask) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctz(mask);
+#else
+    int index = 0;
+    while ((mask & 1u) == 0) {
+        mask >>= 1;
+        ++index;
+    }
+    return index;
+#endif
+}
+
+}  // namespace ink_scan

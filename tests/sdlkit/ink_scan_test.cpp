@@ -1,0 +1,114 @@
+// The ink masks behind the text printer: every implementation the target has
+// must give exactly the mask of a one-value-at-a-time comparison, and a short
+// run must never be read past its end.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "ink_scan_internal.h"
+
+namespace {
+
+using MaskFunction = std::uint32_t (*)(const int*, int);
+
+struct Implementation {
+    const char* name;
+    MaskFunction mask;
+};
+
+std::vector<Implementation> implementations() {
+    std::vector<Implementation> all = {{"dispatch", ink_scan::ink_mask16}};
+#if QKF_INK_SCAN_SSE2
+    all.push_back({"sse2", ink_scan::ink_mask16_sse2});
+#endif
+#if QKF_INK_SCAN_VECTOR
+    all.push_back({"vector", ink_scan::ink_mask16_vector});
+#endif
+    return all;
+}
+
+std::uint32_t expected_mask(const int* values, int count, int transparent) {
+    std::uint32_t mask = 0;
+    for (int k = 0; k < count; ++k) {
+        if (values[k] != transparent) {
+            mask |= 1u << k;
+        }
+    }
+    return mask;
+}
+
+// Transparent values and values that differ from them in one bit only, the
+// top bits included.
+const int kTransparents[] = {0, -1, INT_MIN, INT_MAX, 0x00123456, static_cast<int>(0x80FF00FFu)};
+const int kFlipBits[] = {0, 1, 7, 8, 23, 24, 30, 31};
+
+TEST(InkScanTest, EverySingleInkPositionAndBitIsFound) {
+    for (const Implementation& implementation : implementations()) {
+        SCOPED_TRACE(implementation.name);
+        for (const int transparent : kTransparents) {
+            for (const int bit : kFlipBits) {
+                for (int position = 0; position < ink_scan::kStep; ++position) {
+                    int values[ink_scan::kStep];
+                    for (int& value : values) {
+                        value = transparent;
+                    }
+                    values[position] =
+                        static_cast<int>(static_cast<unsigned>(transparent) ^ (1u << bit));
+                    ASSERT_EQ(implementation.mask(values, transparent), 1u << position)
+                        << "transparent " << transparent << " bit " << bit << " at " << position;
+                }
+            }
+        }
+    }
+}
+
+TEST(InkScanTest, MixedRunsGiveTheScalarMask) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (const Implementation& implementation : implementations()) {
+        SCOPED_TRACE(implementation.name);
+        for (int round = 0; round < 2000; ++round) {
+            const int transparent = kTransparents[round % 6];
+            int values[ink_scan::kStep];
+            for (int& value : values) {
+                // About half transparent, the rest near it or anything at all.
+                const std::uint32_t pick = next();
+                value = pick % 2 == 0   ? transparent
+                        : pick % 3 == 0 ? static_cast<int>(next())
+                                        : transparent ^ static_cast<int>(1u << (next() % 32));
+            }
+            ASSERT_EQ(implementation.mask(values, transparent),
+                      expected_mask(values, ink_scan::kStep, transparent));
+            ASSERT_EQ(implementation.mask(values, transparent),
+                      ink_scan::ink_mask16_scalar(values, transparent));
+        }
+    }
+}
+
+TEST(InkScanTest, ShortRunIsReadOnlyUpToItsEnd) {
+    // Each run ends exactly at the end of its own allocation, so a read past
+    // it is caught by the address sanitizer; the mask has no bit beyond it.
+    for (int count = 0; count <= ink_scan::kStep; ++count) {
+        std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(count)]);
+        for (int k = 0; k < count; ++k) {
+            run[static_cast<std::size_t>(k)] = k % 3 == 0 ? 7 : 0;
+        }
+        const std::uint32_t mask = ink_scan::ink_mask_of_first(run.get(), count, 0);
+        EXPECT_EQ(mask, expected_mask(run.get(), count, 0)) << count;
+        EXPECT_EQ(mask >> count, 0u) << count;
+    }
+}
+
+TEST(InkScanTest, LowestBit) {
+    for (int bit = 0; bit < 32; ++bit) {
+        EXPECT_EQ(ink_scan::lowest_bit(1u << bit), bit);
+        EXPECT_EQ(ink_scan::lowest_bit(0xFFFFFFFFu << bit), bit);
+    }
+}
+
+}  // namespace

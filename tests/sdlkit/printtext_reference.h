@@ -1,0 +1,73 @@
+// The printer's rules written out one pixel at a time, the plainest way: every
+// column top to bottom, every value compared on its own. The printer skips
+// transparent values in bulk; its tests compare it with this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qkfont.h"
+
+struct PixelWrite {
+    int x;
+    int y;
+    int value;  // the glyph's colour value
+    bool operator==(const PixelWrite& other) const {
+        return x == other.x && y == other.y && value == other.value;
+    }
+};
+
+// Every pixel the printer must set for `text` at (x, y), in order.
+inline std::vector<PixelWrite> reference_writes(const qkFont& font, int x, int y,
+                                                const std::string& text) {
+    std::vector<PixelWrite> writes;
+    int penX = x;
+    int penY = y;
+    int advance = 0;
+    int lineHeight = 0;
+    for (const char character : text) {
+        const unsigned char code = static_cast<unsigned char>(character);
+        if (code == '\n') {
+            penX = x;
+            penY += lineHeight;
+            continue;
+        }
+        if (code >= kGlyphSlots || font.glyphs[code] == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < font.width; ++i) {
+            for (int j = 0; j < font.height; ++j) {
+                const int value = font.glyphs[code][i][j];
+                if (value != font.transparent) {
+                    writes.push_back(PixelWrite{penX + i, penY + j, value});
+                    advance = i;
+                    lineHeight = j > lineHeight ? j : lineHeight;
+                }
+            }
+        }
+        penX += advance;
+    }
+    return writes;
+}
+
+// Gives every glyph of a font a pattern of ink whose density depends on the
+// code, from none to all, in a few colours and with values that differ from
+// the transparent one only in bits 24-31.
+inline void fill_test_glyphs(qkFont* font, std::uint32_t seed) {
+    for (int c = 0; c < kGlyphSlots; ++c) {
+        const std::uint32_t density = static_cast<std::uint32_t>(c) % 9;  // in eighths
+        for (int i = 0; i < font->width; ++i) {
+            for (int j = 0; j < font->height; ++j) {
+                seed = seed * 1664525u + 1013904223u;
+                const std::uint32_t pick = seed >> 8;
+                if (pick % 8 >= density) {
+                    continue;
+                }
+                const int colours[] = {0x0000FF, 0x00FF00, 0xFF00FF,
+                                       font->transparent ^ static_cast<int>(0x40000000u)};
+                font->glyphs[c][i][j] = colours[(pick >> 4) % 4];
+            }
+        }
+    }
+}
