@@ -14,6 +14,9 @@ namespace {
 
 constexpr char kExtensionKey[] = ".qkf";
 constexpr char kFileType[] = "qkFont.Open";
+// The MIME type the installed package declares for .qkf files; naming it here makes
+// the desktop's per-user association and the system-wide one the same type.
+constexpr char kContentType[] = "application/x-qkfont";
 // The program path buffer: at most 255 characters and the terminator.
 constexpr DWORD kProgramPathBytes = 256;
 
@@ -46,13 +49,18 @@ class RegistryKey {
     // Writes the default value only into a key this registration created. False
     // when the key could not be had or the value could not be written.
     bool set_default_if_created(const std::string& value) const {
+        return set_if_created(nullptr, value);
+    }
+
+    // The same for a named value.
+    bool set_if_created(const char* name, const std::string& value) const {
         if (key_ == nullptr) {
             return false;
         }
         if (!created_) {
             return true;
         }
-        return RegSetValueExA(key_, nullptr, 0, REG_SZ,
+        return RegSetValueExA(key_, name, 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(value.c_str()),
                               static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
     }
@@ -78,6 +86,7 @@ bool write_entries(const std::string& program) {
     {
         const RegistryKey extension(HKEY_CLASSES_ROOT, kExtensionKey);
         written = extension.set_default_if_created(kFileType) && written;
+        written = extension.set_if_created("Content Type", kContentType) && written;
     }
     {
         const RegistryKey type(HKEY_CLASSES_ROOT, kFileType);

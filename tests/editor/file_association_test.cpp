@@ -45,9 +45,9 @@ std::string this_program() {
     return fs::read_symlink("/proc/self/exe").string();
 }
 
-// The key's default value as stored, with its terminating zero; nullopt when the key
+// The key's value `name` as stored, with its terminating zero; nullopt when the key
 // or the value is absent.
-std::optional<std::string> stored_default(const std::string& path) {
+std::optional<std::string> stored_value(const std::string& path, const char* name) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return std::nullopt;
@@ -56,13 +56,17 @@ std::optional<std::string> stored_default(const std::string& path) {
     DWORD size = sizeof data;
     DWORD type = 0;
     const LSTATUS status =
-        RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) {
         return std::nullopt;
     }
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), type) << path;
     return std::string(data, size);
+}
+
+std::optional<std::string> stored_default(const std::string& path) {
+    return stored_value(path, nullptr);
 }
 
 std::string with_zero(const std::string& text) {
@@ -261,7 +265,10 @@ TEST_F(FileAssociationTest, AssociatingWritesEveryKeyAndTheDesktopFilesOnce) {
     EXPECT_TRUE(fs::exists(data_home() + kExportedIcon));
     EXPECT_NE(std::string::npos,
               file_text(data_home() + "/applications/mimeapps.list")
-                  .find("application/x-qkwin-qkfont.open=qkwin-qkfont.open.desktop"));
+                  .find("application/x-qkfont=qkwin-qkfont.open.desktop"));
+    // The type is the one the installed package declares.
+    EXPECT_NE(std::string::npos, entry.find("\nMimeType=application/x-qkfont;\n")) << entry;
+    EXPECT_EQ(with_zero("application/x-qkfont"), stored_value(".qkf", "Content Type"));
 
     // A second run finds every key and writes nothing, not even over changed values.
     set_default("qkFont.Open\\DefaultIcon", "/elsewhere/editor,3");

@@ -115,6 +115,17 @@ void set_default(const std::string& path, const std::string& text) {
     RegCloseKey(key);
 }
 
+void set_named(const std::string& path, const char* name, const std::string& text) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>(text.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
 std::string this_program() {
     char path[4096];
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -277,6 +288,54 @@ TEST(AssociationExport, FilesAppearWithTheKeysAndGoWithThem) {
               "image/png=viewer.desktop;\n");
     if (qkwintest::file_exists("/usr/bin/update-mime-database")) {
         EXPECT_EQ(qkwintest::read_text(data + "/mime/globs2").find("qkwin"), std::string::npos);
+    }
+}
+
+// An extension's "Content Type" names the MIME type, so a type a system package also
+// declares is the same type to the desktop; a name that is not a MIME type is ignored.
+TEST(AssociationExport, AnExtensionsContentTypeNamesTheExportedType) {
+    struct Case {
+        const char* content_type;
+        const char* exported;
+    };
+    const Case cases[] = {
+        {"application/x-qkfont", "application/x-qkfont"},
+        {"font/x-qk+bitmap", "font/x-qk+bitmap"},
+        {"not a type", "application/x-qkwin-qkfont.open"},
+        {"application/", "application/x-qkwin-qkfont.open"},
+        {"a/b/c", "application/x-qkwin-qkfont.open"},
+        {"text/\"x\"", "application/x-qkwin-qkfont.open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content_type);
+        Sandbox sandbox;
+        const std::string data = sandbox.data_home();
+        const std::string mimeapps_path = data + "/applications/mimeapps.list";
+        mkdir(data.c_str(), 0755);
+        mkdir((data + "/applications").c_str(), 0755);
+        // The user had chosen another program for the type; associating is choosing ours.
+        qkwintest::write_text(mimeapps_path,
+                              "[Default Applications]\n" + std::string(c.exported) +
+                                  "=other.desktop;\ntext/plain=editor.desktop\n");
+        set_named(".qkf", "Content Type", c.content_type);
+        associate(this_program(), this_program() + ",0");
+
+        const std::string entry =
+            qkwintest::read_text(data + "/applications/qkwin-qkfont.open.desktop");
+        EXPECT_EQ(entry_value(entry, "MimeType"), std::string(c.exported) + ";");
+        EXPECT_NE(qkwintest::read_text(data + "/mime/packages/qkwin-qkfont.open.xml")
+                      .find("<mime-type type=\"" + std::string(c.exported) + "\">"),
+                  std::string::npos);
+        const std::string ours = std::string(c.exported) + "=qkwin-qkfont.open.desktop;\n";
+        EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+                  "[Default Applications]\ntext/plain=editor.desktop\n" + ours);
+
+        // Unassociated: our line goes, the user's other lines stay.
+        ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, "qkFont.Open\\"), ERROR_SUCCESS);
+        ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, ".qkf\\"), ERROR_SUCCESS);
+        SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+        EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+                  "[Default Applications]\ntext/plain=editor.desktop\n");
     }
 }
 

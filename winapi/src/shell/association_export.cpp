@@ -28,8 +28,8 @@ constexpr std::size_t kMaxIdBytes = 64;
 
 const char* const kOpenCommandPath[] = {"shell", "open", "command"};
 
-bool string_value(const registry::Key& key, std::string* text) {
-    const registry::Value* value = key.value("");
+bool string_value(const registry::Key& key, std::string* text, const char* name = "") {
+    const registry::Value* value = key.value(name);
     if (value == nullptr || (value->type != kTypeString && value->type != kTypeExpandString)) {
         return false;
     }
@@ -88,8 +88,27 @@ std::string xml_text(const std::string& text) {
     return out;
 }
 
+// A MIME type name as the desktop's database takes it: "media/subtype", each part
+// of letters, digits and the few marks the MIME rules allow.
+bool usable_mime_type(const std::string& name) {
+    const std::size_t slash = name.find('/');
+    if (slash == 0 || slash == std::string::npos || slash + 1 == name.size() ||
+        name.size() > 127 || name.find('/', slash + 1) != std::string::npos) {
+        return false;
+    }
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '+' ||
+                             c == '.' || c == '_';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string mime_type_of(const FileType& type) {
-    return kMimeTypePrefix + type.id;
+    return type.mime_type.empty() ? kMimeTypePrefix + type.id : type.mime_type;
 }
 
 std::string mime_package(const FileType& type, bool with_icon) {
@@ -163,7 +182,7 @@ void update_mimeapps(const std::string& path, const std::map<std::string, std::s
                          path.c_str());
             return;
     }
-    const std::string updated = update_default_applications(text, kMimeTypePrefix, defaults);
+    const std::string updated = update_default_applications(text, kMimeTypePrefix, kExportPrefix, defaults);
     if (updated != text) {
         replace_file(path, updated, nullptr);
     }
@@ -227,6 +246,13 @@ std::vector<FileType> collect_file_types(const registry::Store& store, int* own_
                 type.icon_of_other_program = lookup == IconLookup::kOtherProgram;
             }
             type.id = id_of(type_key->name);
+        }
+        // The extension's "Content Type" names its MIME type on the platform; the
+        // desktop then knows the type by that name, as a system-wide package would.
+        std::string content_type;
+        if (type.mime_type.empty() && string_value(extension_key, &content_type, "Content Type") &&
+            usable_mime_type(content_type)) {
+            type.mime_type = content_type;
         }
         type.extensions.push_back(registry::fold_case(extension_key.name.substr(1)));
     }

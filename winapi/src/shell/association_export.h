@@ -18,6 +18,7 @@ constexpr const char* kMimeTypePrefix = "application/x-qkwin-";
 struct FileType {
     std::string id;                       // file-name-safe form of the type name, unique
     std::string description;              // the type key's default value, else its name
+    std::string mime_type;                // an extension's "Content Type", else empty
     std::vector<std::string> extensions;  // without the dot, lower case
     std::string exec;                     // Exec value before string escaping
     int icon_width = 0;                   // 0 when this program exports no icon

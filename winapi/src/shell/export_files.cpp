@@ -145,7 +145,8 @@ bool replace_file(const std::string& path, const std::string& contents, bool* ch
     return true;
 }
 
-std::string update_default_applications(const std::string& text, const std::string& prefix,
+std::string update_default_applications(const std::string& text, const std::string& type_prefix,
+                                        const std::string& entry_prefix,
                                         const std::map<std::string, std::string>& ours) {
     std::string entries;
     for (const auto& entry : ours) {
@@ -172,8 +173,18 @@ std::string update_default_applications(const std::string& text, const std::stri
         } else if (in_defaults) {
             const std::size_t equals = line.find('=');
             const std::string key = trim(line.substr(0, equals));
-            if (equals != std::string::npos && key.compare(0, prefix.size(), prefix) == 0) {
-                continue;  // one of ours: written again below if still wanted
+            // Ours: a type under our prefix, a type we set now, or a line naming only
+            // one of our desktop entries (a type known by its own "Content Type").
+            const std::string value =
+                equals != std::string::npos ? trim(line.substr(equals + 1)) : std::string();
+            const std::size_t semicolon = value.find(';');
+            const bool names_only_ours =
+                value.compare(0, entry_prefix.size(), entry_prefix) == 0 &&
+                (semicolon == std::string::npos || semicolon + 1 == value.size());
+            if (equals != std::string::npos &&
+                (key.compare(0, type_prefix.size(), type_prefix) == 0 || ours.count(key) != 0 ||
+                 names_only_ours)) {
+                continue;  // written again below if still wanted
             }
         }
         out += line;
