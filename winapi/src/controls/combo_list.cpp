@@ -26,19 +26,18 @@ void paint_items(HDC dc, const RECT& client, const ComboState& state) {
     TextMeasure measure(state.font);
     const int textOffset = std::max(0, (state.itemHeight - measure.height()) / 2);
     TextSetup setup(dc, state.font, GetSysColor(COLOR_WINDOWTEXT));
-    paint_list_rows(state.view, client, state.view.rows,
-                    [&](int index, const RECT& band, bool highlighted) {
-                        if (highlighted) {
-                            fill_colour(dc, band, COLOR_HIGHLIGHT);
-                        }
-                        SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT
-                                                                 : COLOR_WINDOWTEXT));
-                        const std::string& text = state.items[static_cast<std::size_t>(index)];
-                        if (!text.empty()) {
-                            TextOutA(dc, band.left + kItemTextIndent, band.top + textOffset,
-                                     text.data(), static_cast<int>(text.size()));
-                        }
-                    });
+    paint_list_rows(
+        state.view, client, state.view.rows, [&](int index, const RECT& band, bool highlighted) {
+            if (highlighted) {
+                fill_colour(dc, band, COLOR_HIGHLIGHT);
+            }
+            SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            const std::string& text = state.items[static_cast<std::size_t>(index)];
+            if (!text.empty()) {
+                TextOutA(dc, band.left + kItemTextIndent, band.top + textOffset, text.data(),
+                         static_cast<int>(text.size()));
+            }
+        });
     // Text reaching past the right edge stays off the scroll bar's side.
 }
 
@@ -117,9 +116,9 @@ void open_list(HWND combo, ComboState& state) {
         return;
     }
     if (state.list == nullptr || !IsWindow(state.list)) {
-        state.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClassName, "",
-                                     WS_POPUP | WS_BORDER, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                     combo);
+        state.list =
+            CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClassName, "",
+                            WS_POPUP | WS_BORDER, 0, 0, 1, 1, nullptr, nullptr, nullptr, combo);
         if (state.list == nullptr) {
             return;
         }

@@ -228,8 +228,8 @@ bool list_window_select(HWND window, ListView& view, int index) {
     return true;
 }
 
-bool list_window_message(HWND window, ListView& view, UINT message, WPARAM wParam,
-                         LPARAM lParam, LRESULT& result) {
+bool list_window_message(HWND window, ListView& view, UINT message, WPARAM wParam, LPARAM lParam,
+                         LRESULT& result) {
     result = 0;
     switch (message) {
         case WM_NCPAINT:

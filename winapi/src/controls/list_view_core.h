@@ -83,7 +83,7 @@ bool list_window_select(HWND window, ListView& view, int index);
 // The messages every child list window answers alike (scroll bar, wheel, focus,
 // size, dialog code): true with `result` set when it took the message. Keys and
 // presses on rows are the owner's.
-bool list_window_message(HWND window, ListView& view, UINT message, WPARAM wParam,
-                         LPARAM lParam, LRESULT& result);
+bool list_window_message(HWND window, ListView& view, UINT message, WPARAM wParam, LPARAM lParam,
+                         LRESULT& result);
 
 }  // namespace winapi::controls

@@ -93,8 +93,7 @@ void paint(HWND list, FileListState& state) {
     controls::paint_list_rows(state.view, client, state.view.rows + 1,
                               [&](int index, const RECT& band, bool selected) {
                                   paint_entry(dc, state.entries[static_cast<std::size_t>(index)],
-                                              band, selected, state.view.focused,
-                                              metrics.tmHeight);
+                                              band, selected, state.view.focused, metrics.tmHeight);
                               });
     SelectObject(dc, previousFont);
     EndPaint(list, &paint);

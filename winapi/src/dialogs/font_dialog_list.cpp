@@ -36,8 +36,7 @@ void paint(HWND list, ChoiceListState& state) {
     SetBkMode(dc, TRANSPARENT);
     controls::list_window_sync_rows(list, state.view);
     controls::paint_list_rows(
-        state.view, client, state.view.rows + 1,
-        [&](int index, const RECT& band, bool selected) {
+        state.view, client, state.view.rows + 1, [&](int index, const RECT& band, bool selected) {
             const std::string& item = state.items[static_cast<std::size_t>(index)];
             if (selected) {
                 FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -83,9 +82,9 @@ LRESULT handle(HWND list, ChoiceListState& state, UINT message, WPARAM wParam, L
         case WM_KEYDOWN:
             if (controls::is_list_navigation_key(static_cast<UINT>(wParam))) {
                 controls::list_window_sync_rows(list, state.view);
-                select_by_user(list, state,
-                               controls::list_navigation_target(state.view,
-                                                                static_cast<UINT>(wParam)));
+                select_by_user(
+                    list, state,
+                    controls::list_navigation_target(state.view, static_cast<UINT>(wParam)));
             }
             return 0;
         default:
