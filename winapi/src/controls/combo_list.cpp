@@ -6,7 +6,6 @@
 
 #include "controls/combo_internal.h"
 #include "controls/control_support.h"
-#include "window/window_internal.h"
 
 namespace winapi::controls {
 namespace {
@@ -83,12 +82,8 @@ int list_item_at(const ComboState& state, POINT screen) {
 }
 
 void repaint_list(const ComboState& state) {
-    if (state.list == nullptr) {
-        return;
-    }
-    InvalidateRect(state.list, nullptr, FALSE);
-    if (Window* window = find_window(state.list)) {
-        window->frameNeedsPaint = true;
+    if (state.list != nullptr) {
+        repaint_list_window(state.list, true);
     }
 }
 
