@@ -38,7 +38,7 @@ bool list_set_rows(ListView& view, int rows);
 
 bool is_list_navigation_key(UINT key);
 // The row a navigation key leads to, within the list; -1 for an empty list. From no
-// selection, Up and Page Up lead to the first row and Down to the first as well.
+// selection, Up, Down and Page Up lead to the first row.
 int list_navigation_target(const ListView& view, UINT key);
 // Adds a wheel turn and returns the whole notches it makes (positive away from the
 // user), keeping the rest for the next turn.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 #include "controls/control_support.h"
 #include "controls/list_view_core.h"
