@@ -179,6 +179,21 @@ TEST_F(ComboTest, ArrowsAndWheelOnTheClosedFocusedBoxChangeTheSelection) {
     EXPECT_FALSE(dropped(box));
 }
 
+TEST_F(ComboTest, KeysThatDoNotNavigateLeaveABoxWithoutSelectionAlone) {
+    HWND box = combo(5);
+    SetFocus(box);
+    key(VK_SHIFT);
+    key(VK_F1 + 1);  // F2
+    EXPECT_EQ(-1, selected(box));
+    wt::click(box, 20, 10);
+    ASSERT_TRUE(dropped(box));
+    key(VK_SHIFT);
+    key(VK_RETURN);
+    EXPECT_FALSE(dropped(box));
+    EXPECT_EQ(-1, selected(box)) << "nothing was highlighted for Enter to take";
+    EXPECT_EQ(0u, selection_changes());
+}
+
 TEST_F(ComboTest, ATypedLetterSelectsTheNextItemStartingWithIt) {
     HWND box = create("ComboBox", nullptr, kListStyle, 10, 10, 150, 25, kComboId);
     for (const char* text : {"apple", "Banana", "blueberry", "cherry", "avocado", "", "10"}) {

@@ -1,9 +1,10 @@
 // The "ComboBox" class as a drop-down list (CBS_DROPDOWNLIST): a sunken box showing
 // the selected item with an arrow button, and a popup list that a click opens.
 // Arrows and a typed first letter move the selection. A user's choice sends
-// CBN_SELCHANGE to the parent; CB_SETCURSEL sends nothing.
+// CBN_SELCHANGE to the parent; CB_SETCURSEL sends nothing. This file draws the box
+// and answers the messages, one function each; the mouse and keys are in
+// combo_input.cpp and the list in combo_list.cpp.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "controls/combo_internal.h"
@@ -16,11 +17,6 @@ constexpr int kEdge = 2;  // the sunken edge round the box
 constexpr int kArrowButtonWidth = 16;
 constexpr int kArrowGlyphWidth = 7;
 constexpr int kFieldTextIndent = 2;
-constexpr UINT kF4Key = VK_F1 + 3;  // opens and closes the list, as on the platform
-
-int item_count(const ComboState& state) {
-    return static_cast<int>(state.items.size());
-}
 
 void update_item_height(ComboState& state) {
     TextMeasure measure(state.font);
@@ -33,324 +29,6 @@ RECT arrow_button_rect(HWND combo) {
     const LONG right = client.right - kEdge;
     return RECT{std::max(client.left + kEdge, right - kArrowButtonWidth), client.top + kEdge, right,
                 client.bottom - kEdge};
-}
-
-void invalidate_field(HWND combo) {
-    InvalidateRect(combo, nullptr, FALSE);
-}
-
-// Keeps `index` among the rows the open list shows.
-void scroll_into_view(ComboState& state, int index) {
-    const int rows = dropped_rows(state);
-    if (index < state.topIndex) {
-        state.topIndex = index;
-    } else if (index >= state.topIndex + rows) {
-        state.topIndex = index - rows + 1;
-    }
-    state.topIndex = std::clamp(state.topIndex, 0, list_scroll_model(state).max_first());
-}
-
-void place_list(HWND combo, ComboState& state) {
-    RECT box{};
-    GetWindowRect(combo, &box);
-    const int rows = dropped_rows(state);
-    const DWORD style = WS_POPUP | WS_BORDER | (list_shows_bar(state) ? WS_VSCROLL : 0);
-    SetWindowLongA(state.list, GWL_STYLE, static_cast<LONG>(style));
-    RECT outer{0, 0, box.right - box.left, rows * state.itemHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, 0);
-    const int width = std::max(static_cast<int>(box.right - box.left),
-                               static_cast<int>(outer.right - outer.left));
-    const int height = outer.bottom - outer.top;
-    // Below the box, or above it when the screen ends first.
-    int top = box.bottom;
-    if (top + height > GetSystemMetrics(SM_CYSCREEN) && box.top - height >= 0) {
-        top = box.top - height;
-    }
-    SetWindowPos(state.list, HWND_TOP, box.left, top, width, height,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-}
-
-void open_list(HWND combo, ComboState& state) {
-    if (state.dropped) {
-        return;
-    }
-    if (state.list == nullptr || !IsWindow(state.list)) {
-        state.list = create_combo_list(combo);
-        if (state.list == nullptr) {
-            return;
-        }
-    }
-    notify_parent(combo, CBN_DROPDOWN);
-    state.dropped = true;
-    state.hover = state.selected;
-    // The selected item comes first, as far as the list allows.
-    state.topIndex = std::clamp(state.selected, 0, list_scroll_model(state).max_first());
-    state.tracking = ScrollTracking{};
-    place_list(combo, state);
-    repaint_list(state);
-    SetCapture(combo);
-    invalidate_field(combo);
-}
-
-void choose(HWND combo, ComboState& state, int index) {
-    if (index < 0 || index >= item_count(state)) {
-        return;
-    }
-    state.selected = index;
-    invalidate_field(combo);
-    notify_parent(combo, CBN_SELCHANGE);
-}
-
-void close_list(HWND combo, ComboState& state, bool takeHover) {
-    if (!state.dropped) {
-        return;
-    }
-    state.dropped = false;  // first: releasing the capture below comes back here
-    state.buttonHeld = false;
-    state.fieldPressed = false;
-    state.tracking = ScrollTracking{};
-    const int chosen = state.hover;
-    ShowWindow(state.list, SW_HIDE);
-    if (GetCapture() == combo) {
-        ReleaseCapture();
-    }
-    invalidate_field(combo);
-    notify_parent(combo, CBN_CLOSEUP);
-    if (takeHover) {
-        choose(combo, state, chosen);
-    }
-}
-
-void move_hover(ComboState& state, int index) {
-    if (item_count(state) == 0) {
-        return;
-    }
-    state.hover = std::clamp(index, 0, item_count(state) - 1);
-    scroll_into_view(state, state.hover);
-    repaint_list(state);
-}
-
-// The index a navigation key leads to from `from`, or `from` for other keys.
-int navigate(const ComboState& state, int from, UINT key) {
-    const int last = item_count(state) - 1;
-    const int page = std::max(1, dropped_rows(state) - 1);
-    switch (key) {
-        case VK_UP:
-            return from < 0 ? 0 : from - 1;
-        case VK_DOWN:
-            return from + 1;
-        case VK_PRIOR:
-            return from < 0 ? 0 : from - page;
-        case VK_NEXT:
-            return from + page;
-        case VK_HOME:
-            return 0;
-        case VK_END:
-            return last;
-        default:
-            return from;
-    }
-}
-
-void on_key_down(HWND combo, ComboState& state, UINT key) {
-    if (key == kF4Key) {
-        if (state.dropped) {
-            close_list(combo, state, false);
-        } else {
-            open_list(combo, state);
-        }
-        return;
-    }
-    if (state.dropped) {
-        if (key == VK_RETURN) {
-            close_list(combo, state, true);
-        } else if (key == VK_ESCAPE) {
-            close_list(combo, state, false);
-        } else {
-            move_hover(state, navigate(state, state.hover, key));
-        }
-        return;
-    }
-    if (item_count(state) == 0) {
-        return;
-    }
-    const int next = std::clamp(navigate(state, state.selected, key), 0, item_count(state) - 1);
-    if (next != state.selected) {
-        choose(combo, state, next);
-    }
-}
-
-// Type-ahead: the next item after `from` whose text starts with `typed`, any case,
-// wrapping round to `from` itself; -1 when no item does.
-int next_item_starting_with(const ComboState& state, int from, unsigned char typed) {
-    const int count = item_count(state);
-    const int lowered = std::tolower(typed);
-    for (int step = 1; step <= count; ++step) {
-        const int at = ((from < 0 ? -1 : from) + step) % count;
-        const std::string& text = state.items[static_cast<std::size_t>(at)];
-        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == lowered) {
-            return at;
-        }
-    }
-    return -1;
-}
-
-// A typed character picks the next item starting with it: in the open list it is
-// highlighted for Enter, in the closed box it is chosen at once, as the arrows do.
-void on_char(HWND combo, ComboState& state, WPARAM code) {
-    if (code < 0x20 || code > 0xFF || code == 0x7F) {
-        return;  // control characters, and what is not one byte of text
-    }
-    const int from = state.dropped ? state.hover : state.selected;
-    const int next = next_item_starting_with(state, from, static_cast<unsigned char>(code));
-    if (next < 0) {
-        return;
-    }
-    if (state.dropped) {
-        move_hover(state, next);
-    } else if (next != state.selected) {
-        choose(combo, state, next);
-    }
-}
-
-void on_wheel(HWND combo, ComboState& state, int delta) {
-    state.wheelRemainder += delta;
-    const int notches = state.wheelRemainder / WHEEL_DELTA;
-    state.wheelRemainder -= notches * WHEEL_DELTA;
-    if (notches == 0) {
-        return;
-    }
-    if (state.dropped) {
-        const ScrollModel model = list_scroll_model(state);
-        state.topIndex = std::clamp(state.topIndex - notches * 3, 0, model.max_first());
-        repaint_list(state);
-        return;
-    }
-    if (!state.focused || item_count(state) == 0) {
-        return;
-    }
-    const int from = state.selected < 0 ? 0 : state.selected;
-    const int next = std::clamp(from - notches, 0, item_count(state) - 1);
-    if (next != state.selected) {
-        choose(combo, state, next);
-    }
-}
-
-// --- Mouse while the list is open (the box holds the capture) ---------------------------
-
-POINT screen_point(HWND combo, LPARAM lParam) {
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ClientToScreen(combo, &point);
-    return point;
-}
-
-bool over_window(HWND window, POINT screen) {
-    RECT rect{};
-    return window != nullptr && GetWindowRect(window, &rect) && PtInRect(&rect, screen);
-}
-
-void start_bar_press(ComboState& state, POINT screen) {
-    const ScrollModel model = list_scroll_model(state);
-    const ScrollLayout layout = scroll_layout(vertical_bar_screen_rect(state.list), model);
-    const ScrollPart part = scroll_part_at(layout, screen);
-    if (part == ScrollPart::kNone) {
-        return;
-    }
-    state.tracking.part = part;
-    state.tracking.pressedLook = part != ScrollPart::kThumb;
-    state.tracking.grabOffset = static_cast<int>(screen.y - layout.thumb.top);
-    if (part != ScrollPart::kThumb) {
-        state.topIndex = scroll_after_press(model, part);
-    }
-    repaint_list(state);
-}
-
-void drag_bar(ComboState& state, POINT screen) {
-    const ScrollModel model = list_scroll_model(state);
-    const ScrollLayout layout = scroll_layout(vertical_bar_screen_rect(state.list), model);
-    if (state.tracking.part == ScrollPart::kThumb) {
-        const int first = scroll_first_for_thumb(
-            layout, model, static_cast<int>(screen.y) - state.tracking.grabOffset);
-        if (first != state.topIndex) {
-            state.topIndex = first;
-            repaint_list(state);
-        }
-        return;
-    }
-    const bool over = scroll_part_at(layout, screen) == state.tracking.part;
-    if (over != state.tracking.pressedLook) {
-        state.tracking.pressedLook = over;
-        repaint_list(state);
-    }
-}
-
-void on_button_down(HWND combo, ComboState& state, LPARAM lParam) {
-    if (!state.dropped) {
-        if (GetFocus() != combo) {
-            SetFocus(combo);
-        }
-        open_list(combo, state);
-        state.buttonHeld = true;
-        state.fieldPressed = true;
-        invalidate_field(combo);
-        return;
-    }
-    const POINT screen = screen_point(combo, lParam);
-    const RECT bar = vertical_bar_screen_rect(state.list);
-    if (PtInRect(&bar, screen)) {
-        start_bar_press(state, screen);
-    } else if (over_window(state.list, screen)) {
-        state.buttonHeld = true;
-        const int item = list_item_at(state, screen);
-        if (item >= 0 && item != state.hover) {
-            state.hover = item;
-            repaint_list(state);
-        }
-    } else {
-        close_list(combo, state, false);  // on the box itself or anywhere else
-    }
-}
-
-void on_mouse_move(HWND combo, ComboState& state, LPARAM lParam) {
-    if (!state.dropped) {
-        return;
-    }
-    const POINT screen = screen_point(combo, lParam);
-    if (state.tracking.part != ScrollPart::kNone) {
-        drag_bar(state, screen);
-        return;
-    }
-    const int item = list_item_at(state, screen);
-    if (item >= 0 && item != state.hover) {
-        state.hover = item;
-        repaint_list(state);
-    }
-    if (state.fieldPressed != (state.buttonHeld && over_window(combo, screen))) {
-        state.fieldPressed = !state.fieldPressed;
-        invalidate_field(combo);
-    }
-}
-
-void on_button_up(HWND combo, ComboState& state, LPARAM lParam) {
-    if (!state.dropped) {
-        return;
-    }
-    if (state.tracking.part != ScrollPart::kNone) {
-        state.tracking = ScrollTracking{};
-        repaint_list(state);
-        return;
-    }
-    const bool wasHeld = state.buttonHeld;
-    state.buttonHeld = false;
-    if (state.fieldPressed) {
-        state.fieldPressed = false;
-        invalidate_field(combo);
-    }
-    const int item = list_item_at(state, screen_point(combo, lParam));
-    if (wasHeld && item >= 0) {
-        state.hover = item;
-        close_list(combo, state, true);
-    }
 }
 
 // --- Painting ---------------------------------------------------------------------------
@@ -429,6 +107,7 @@ LRESULT add_string(HWND combo, ComboState& state, const char* text, int at) {
     if (state.selected >= at) {
         ++state.selected;
     }
+    sync_list_view(state);
     if (state.dropped) {
         place_list(combo, state);
         repaint_list(state);
@@ -447,8 +126,7 @@ LRESULT delete_string(HWND combo, ComboState& state, WPARAM wParam) {
     } else if (state.selected > index) {
         --state.selected;
     }
-    state.hover = std::min(state.hover, item_count(state) - 1);
-    state.topIndex = std::clamp(state.topIndex, 0, list_scroll_model(state).max_first());
+    sync_list_view(state);
     invalidate_field(combo);
     if (state.dropped) {
         place_list(combo, state);
@@ -464,10 +142,8 @@ LRESULT set_selection(HWND combo, ComboState& state, WPARAM wParam) {
     state.selected = valid ? index : -1;
     invalidate_field(combo);
     if (state.dropped) {
-        state.hover = state.selected;
-        if (valid) {
-            scroll_into_view(state, index);
-        }
+        state.view.selected = state.selected;
+        list_scroll_into_view(state.view, state.selected);
         repaint_list(state);
     }
     return valid ? index : CB_ERR;
@@ -485,13 +161,117 @@ LRESULT item_text(const ComboState& state, WPARAM wParam, char* buffer) {
     return static_cast<LRESULT>(text.size());
 }
 
+// --- Window messages --------------------------------------------------------------------
+
+LRESULT on_capture_changed(HWND combo, ComboState& state, LPARAM lParam) {
+    if (state.dropped && reinterpret_cast<HWND>(lParam) != combo) {
+        close_list(combo, state, false);
+    }
+    return 0;
+}
+
+LRESULT dialog_code(const ComboState& state) {
+    // The open list keeps every key: Enter and Escape close it, not the dialog.
+    return DLGC_WANTCHARS | DLGC_WANTARROWS | (state.dropped ? DLGC_WANTMESSAGE : 0);
+}
+
+LRESULT on_focus(HWND combo, ComboState& state, bool gained) {
+    if (!gained) {
+        close_list(combo, state, false);
+    }
+    state.focused = gained;
+    invalidate_field(combo);
+    return 0;
+}
+
+LRESULT on_enable(HWND combo, ComboState& state, WPARAM enabled) {
+    if (enabled == FALSE) {
+        close_list(combo, state, false);
+    }
+    invalidate_field(combo);
+    return 0;
+}
+
+LRESULT set_font(HWND combo, ComboState& state, WPARAM wParam, LPARAM lParam) {
+    state.font = reinterpret_cast<HFONT>(wParam);
+    update_item_height(state);
+    sync_list_view(state);
+    if (state.dropped) {
+        place_list(combo, state);
+        repaint_list(state);
+    }
+    if (LOWORD(lParam) != 0) {
+        invalidate_field(combo);
+    }
+    return 0;
+}
+
+LRESULT insert_string(HWND combo, ComboState& state, WPARAM wParam, LPARAM lParam) {
+    const auto at = static_cast<int>(wParam);
+    if (at < -1 || at > item_count(state)) {
+        return CB_ERR;
+    }
+    return add_string(combo, state, reinterpret_cast<const char*>(lParam), at);
+}
+
+LRESULT item_text_length(const ComboState& state, WPARAM wParam) {
+    const auto index = static_cast<int>(wParam);
+    if (index < 0 || index >= item_count(state)) {
+        return CB_ERR;
+    }
+    return static_cast<LRESULT>(state.items[static_cast<std::size_t>(index)].size());
+}
+
+LRESULT reset_content(HWND combo, ComboState& state) {
+    close_list(combo, state, false);
+    state.items.clear();
+    state.selected = -1;
+    state.view.selected = -1;
+    state.view.first = 0;
+    sync_list_view(state);
+    invalidate_field(combo);
+    return CB_OKAY;
+}
+
+LRESULT show_dropdown(HWND combo, ComboState& state, WPARAM show) {
+    if (show != FALSE) {
+        open_list(combo, state);
+    } else {
+        close_list(combo, state, false);
+    }
+    return TRUE;
+}
+
+LRESULT dropped_control_rect(const ComboState& state, RECT* rect) {
+    if (rect == nullptr) {
+        return CB_ERR;
+    }
+    if (state.dropped) {
+        GetWindowRect(state.list, rect);
+    } else {
+        *rect = RECT{};
+    }
+    return CB_OKAY;
+}
+
+// The window text is the selected item's.
+std::string selected_text(const ComboState& state) {
+    return state.selected >= 0 ? state.items[static_cast<std::size_t>(state.selected)]
+                               : std::string();
+}
+
+LRESULT on_destroy(HWND combo, ComboState& state) {
+    close_list(combo, state, false);
+    if (state.list != nullptr) {
+        DestroyWindow(state.list);
+        state.list = nullptr;
+    }
+    return 0;
+}
+
+// Input first, then the window's own messages, then the item messages.
 LRESULT handle(HWND combo, ComboState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT:
-            paint(combo, state);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             on_button_down(combo, state, lParam);
@@ -506,59 +286,42 @@ LRESULT handle(HWND combo, ComboState& state, UINT message, WPARAM wParam, LPARA
             on_wheel(combo, state, GET_WHEEL_DELTA_WPARAM(wParam));
             return 0;
         case WM_CAPTURECHANGED:
-            if (state.dropped && reinterpret_cast<HWND>(lParam) != combo) {
-                close_list(combo, state, false);
-            }
-            return 0;
+            return on_capture_changed(combo, state, lParam);
         case WM_KEYDOWN:
             on_key_down(combo, state, static_cast<UINT>(wParam));
             return 0;
-        case WM_GETDLGCODE:
-            // The open list keeps every key: Enter and Escape close it, not the dialog.
-            return DLGC_WANTCHARS | DLGC_WANTARROWS | (state.dropped ? DLGC_WANTMESSAGE : 0);
         case WM_CHAR:
             on_char(combo, state, wParam);
             return 0;
+        case WM_GETDLGCODE:
+            return dialog_code(state);
         case WM_SETFOCUS:
-            state.focused = true;
-            invalidate_field(combo);
-            return 0;
         case WM_KILLFOCUS:
-            close_list(combo, state, false);
-            state.focused = false;
-            invalidate_field(combo);
+            return on_focus(combo, state, message == WM_SETFOCUS);
+        case WM_PAINT:
+            paint(combo, state);
             return 0;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_ENABLE:
-            if (wParam == FALSE) {
-                close_list(combo, state, false);
-            }
-            invalidate_field(combo);
-            return 0;
+            return on_enable(combo, state, wParam);
         case WM_SIZE:
             invalidate_field(combo);
             return 0;
         case WM_SETFONT:
-            state.font = reinterpret_cast<HFONT>(wParam);
-            update_item_height(state);
-            if (state.dropped) {
-                place_list(combo, state);
-                repaint_list(state);
-            }
-            if (LOWORD(lParam) != 0) {
-                invalidate_field(combo);
-            }
-            return 0;
+            return set_font(combo, state, wParam, lParam);
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(state.font);
+        case WM_GETTEXT:
+            return copy_text_out(selected_text(state), wParam, reinterpret_cast<char*>(lParam));
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(selected_text(state).size());
+        case WM_DESTROY:
+            return on_destroy(combo, state);
         case CB_ADDSTRING:
             return add_string(combo, state, reinterpret_cast<const char*>(lParam), -1);
-        case CB_INSERTSTRING: {
-            const auto at = static_cast<int>(wParam);
-            if (at < -1 || at > item_count(state)) {
-                return CB_ERR;
-            }
-            return add_string(combo, state, reinterpret_cast<const char*>(lParam), at);
-        }
+        case CB_INSERTSTRING:
+            return insert_string(combo, state, wParam, lParam);
         case CB_DELETESTRING:
             return delete_string(combo, state, wParam);
         case CB_GETCOUNT:
@@ -569,68 +332,41 @@ LRESULT handle(HWND combo, ComboState& state, UINT message, WPARAM wParam, LPARA
             return set_selection(combo, state, wParam);
         case CB_GETLBTEXT:
             return item_text(state, wParam, reinterpret_cast<char*>(lParam));
-        case CB_GETLBTEXTLEN: {
-            const auto index = static_cast<int>(wParam);
-            if (index < 0 || index >= item_count(state)) {
-                return CB_ERR;
-            }
-            return static_cast<LRESULT>(state.items[static_cast<std::size_t>(index)].size());
-        }
+        case CB_GETLBTEXTLEN:
+            return item_text_length(state, wParam);
         case CB_RESETCONTENT:
-            close_list(combo, state, false);
-            state.items.clear();
-            state.selected = -1;
-            state.hover = -1;
-            state.topIndex = 0;
-            invalidate_field(combo);
-            return CB_OKAY;
+            return reset_content(combo, state);
         case CB_SHOWDROPDOWN:
-            if (wParam != FALSE) {
-                open_list(combo, state);
-            } else {
-                close_list(combo, state, false);
-            }
-            return TRUE;
+            return show_dropdown(combo, state, wParam);
         case CB_GETDROPPEDSTATE:
             return state.dropped ? TRUE : FALSE;
         case CB_GETITEMHEIGHT:
             return state.itemHeight;
-        case CB_GETDROPPEDCONTROLRECT: {
-            auto* rect = reinterpret_cast<RECT*>(lParam);
-            if (rect == nullptr) {
-                return CB_ERR;
-            }
-            if (state.dropped) {
-                GetWindowRect(state.list, rect);
-            } else {
-                *rect = RECT{};
-            }
-            return CB_OKAY;
-        }
-        case WM_GETTEXT: {
-            const std::string text = state.selected >= 0
-                                         ? state.items[static_cast<std::size_t>(state.selected)]
-                                         : std::string();
-            return copy_text_out(text, wParam, reinterpret_cast<char*>(lParam));
-        }
-        case WM_GETTEXTLENGTH:
-            return state.selected >= 0
-                       ? static_cast<LRESULT>(
-                             state.items[static_cast<std::size_t>(state.selected)].size())
-                       : 0;
-        case WM_DESTROY:
-            close_list(combo, state, false);
-            if (state.list != nullptr) {
-                DestroyWindow(state.list);
-                state.list = nullptr;
-            }
-            return 0;
+        case CB_GETDROPPEDCONTROLRECT:
+            return dropped_control_rect(state, reinterpret_cast<RECT*>(lParam));
         default:
             return DefWindowProcA(combo, message, wParam, lParam);
     }
 }
 
 }  // namespace
+
+int item_count(const ComboState& state) {
+    return static_cast<int>(state.items.size());
+}
+
+void invalidate_field(HWND combo) {
+    InvalidateRect(combo, nullptr, FALSE);
+}
+
+void choose(HWND combo, ComboState& state, int index) {
+    if (index < 0 || index >= item_count(state)) {
+        return;
+    }
+    state.selected = index;
+    invalidate_field(combo);
+    notify_parent(combo, CBN_SELCHANGE);
+}
 
 LRESULT CALLBACK combo_proc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     ComboState* state = state_of<ComboState>(combo);
@@ -642,6 +378,7 @@ LRESULT CALLBACK combo_proc(HWND combo, UINT message, WPARAM wParam, LPARAM lPar
             created->listHasBar = (style & WS_VSCROLL) != 0;
             created->barAlwaysShown = (style & CBS_DISABLENOSCROLL) != 0;
             update_item_height(*created);
+            sync_list_view(*created);
             attach_state(combo, created);
             // The scroll bar belongs to the list, not to the box.
             SetWindowLongA(combo, GWL_STYLE,

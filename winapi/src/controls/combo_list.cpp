@@ -1,11 +1,11 @@
 // The combo box's drop-down list: a top-level popup above every other window that
 // draws the items of its combo box, the highlighted row and a classic scroll bar.
-// The combo box keeps the mouse captured while it is open and handles all input.
+// The combo box keeps the mouse captured while it is open and handles all input;
+// the rows, their scrolling and the bar are the layer's list core.
 #include <algorithm>
 
 #include "controls/combo_internal.h"
 #include "controls/control_support.h"
-#include "window/window_internal.h"
 
 namespace winapi::controls {
 namespace {
@@ -16,39 +16,40 @@ HWND owner_combo(HWND list) {
     return reinterpret_cast<HWND>(GetWindowLongPtrA(list, 0));
 }
 
+const ComboState* owner_state(HWND list) {
+    const HWND combo = owner_combo(list);
+    return IsWindow(combo) ? state_of<ComboState>(combo) : nullptr;
+}
+
+void paint_items(HDC dc, const RECT& client, const ComboState& state) {
+    TextMeasure measure(state.font);
+    const int textOffset = std::max(0, (state.itemHeight - measure.height()) / 2);
+    TextSetup setup(dc, state.font, GetSysColor(COLOR_WINDOWTEXT));
+    paint_list_rows(
+        state.view, client, state.view.rows, [&](int index, const RECT& band, bool highlighted) {
+            if (highlighted) {
+                fill_colour(dc, band, COLOR_HIGHLIGHT);
+            }
+            SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            const std::string& text = state.items[static_cast<std::size_t>(index)];
+            if (!text.empty()) {
+                TextOutA(dc, band.left + kItemTextIndent, band.top + textOffset, text.data(),
+                         static_cast<int>(text.size()));
+            }
+        });
+    // Text reaching past the right edge stays off the scroll bar's side.
+}
+
 void paint_list(HWND list) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(list, &paint);
-    const HWND combo = owner_combo(list);
-    const ComboState* state = IsWindow(combo) ? state_of<ComboState>(combo) : nullptr;
+    const ComboState* state = owner_state(list);
     if (dc != nullptr) {
         RECT client{};
         GetClientRect(list, &client);
         fill_colour(dc, client, COLOR_WINDOW);
         if (state != nullptr) {
-            TextMeasure measure(state->font);
-            const int textOffset = std::max(0, (state->itemHeight - measure.height()) / 2);
-            TextSetup setup(dc, state->font, GetSysColor(COLOR_WINDOWTEXT));
-            const int rows = dropped_rows(*state);
-            for (int row = 0; row < rows; ++row) {
-                const int index = state->topIndex + row;
-                if (index >= static_cast<int>(state->items.size())) {
-                    break;
-                }
-                const RECT band{client.left, row * state->itemHeight, client.right,
-                                (row + 1) * state->itemHeight};
-                const bool highlighted = index == state->hover;
-                if (highlighted) {
-                    fill_colour(dc, band, COLOR_HIGHLIGHT);
-                }
-                SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-                const std::string& text = state->items[static_cast<std::size_t>(index)];
-                if (!text.empty()) {
-                    TextOutA(dc, band.left + kItemTextIndent, band.top + textOffset, text.data(),
-                             static_cast<int>(text.size()));
-                }
-            }
-            // Text reaching past the right edge stays off the scroll bar's side.
+            paint_items(dc, client, *state);
         }
     }
     EndPaint(list, &paint);
@@ -56,21 +57,14 @@ void paint_list(HWND list) {
 
 }  // namespace
 
-int dropped_rows(const ComboState& state) {
-    return std::clamp(static_cast<int>(state.items.size()), 1, kMaxDroppedItems);
+void sync_list_view(ComboState& state) {
+    state.view.rowHeight = std::max(1, state.itemHeight);
+    list_set_count(state.view, item_count(state));
+    list_set_rows(state.view, std::clamp(item_count(state), 1, kMaxDroppedItems));
 }
 
 bool list_shows_bar(const ComboState& state) {
-    return state.listHasBar &&
-           (state.barAlwaysShown || static_cast<int>(state.items.size()) > kMaxDroppedItems);
-}
-
-ScrollModel list_scroll_model(const ComboState& state) {
-    ScrollModel model;
-    model.first = state.topIndex;
-    model.visible = dropped_rows(state);
-    model.total = static_cast<int>(state.items.size());
-    return model;
+    return state.listHasBar && (state.barAlwaysShown || item_count(state) > kMaxDroppedItems);
 }
 
 int list_item_at(const ComboState& state, POINT screen) {
@@ -84,23 +78,87 @@ int list_item_at(const ComboState& state, POINT screen) {
     if (!PtInRect(&client, local)) {
         return -1;
     }
-    const int index = state.topIndex + static_cast<int>(local.y) / state.itemHeight;
-    return index < static_cast<int>(state.items.size()) ? index : -1;
+    return list_row_at(state.view, static_cast<int>(local.y));
 }
 
 void repaint_list(const ComboState& state) {
-    if (state.list == nullptr) {
-        return;
-    }
-    InvalidateRect(state.list, nullptr, FALSE);
-    if (Window* window = find_window(state.list)) {
-        window->frameNeedsPaint = true;
+    if (state.list != nullptr) {
+        repaint_list_window(state.list, true);
     }
 }
 
-HWND create_combo_list(HWND combo) {
-    return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClassName, "",
-                           WS_POPUP | WS_BORDER, 0, 0, 1, 1, nullptr, nullptr, nullptr, combo);
+void place_list(HWND combo, ComboState& state) {
+    RECT box{};
+    GetWindowRect(combo, &box);
+    const DWORD style = WS_POPUP | WS_BORDER | (list_shows_bar(state) ? WS_VSCROLL : 0);
+    SetWindowLongA(state.list, GWL_STYLE, static_cast<LONG>(style));
+    RECT outer{0, 0, box.right - box.left, state.view.rows * state.itemHeight};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const int width = std::max(static_cast<int>(box.right - box.left),
+                               static_cast<int>(outer.right - outer.left));
+    const int height = outer.bottom - outer.top;
+    // Below the box, or above it when the screen ends first.
+    int top = box.bottom;
+    if (top + height > GetSystemMetrics(SM_CYSCREEN) && box.top - height >= 0) {
+        top = box.top - height;
+    }
+    SetWindowPos(state.list, HWND_TOP, box.left, top, width, height,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void open_list(HWND combo, ComboState& state) {
+    if (state.dropped) {
+        return;
+    }
+    if (state.list == nullptr || !IsWindow(state.list)) {
+        state.list =
+            CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClassName, "",
+                            WS_POPUP | WS_BORDER, 0, 0, 1, 1, nullptr, nullptr, nullptr, combo);
+        if (state.list == nullptr) {
+            return;
+        }
+    }
+    notify_parent(combo, CBN_DROPDOWN);
+    state.dropped = true;
+    sync_list_view(state);
+    state.view.selected = state.selected;
+    // The selected item comes first, as far as the list allows.
+    state.view.first = 0;
+    list_scroll_to(state.view, state.selected);
+    state.view.tracking = ScrollTracking{};
+    place_list(combo, state);
+    repaint_list(state);
+    SetCapture(combo);
+    invalidate_field(combo);
+}
+
+void close_list(HWND combo, ComboState& state, bool takeHover) {
+    if (!state.dropped) {
+        return;
+    }
+    state.dropped = false;  // first: releasing the capture below comes back here
+    state.buttonHeld = false;
+    state.fieldPressed = false;
+    state.view.tracking = ScrollTracking{};
+    const int chosen = state.view.selected;
+    ShowWindow(state.list, SW_HIDE);
+    if (GetCapture() == combo) {
+        ReleaseCapture();
+    }
+    invalidate_field(combo);
+    notify_parent(combo, CBN_CLOSEUP);
+    if (takeHover) {
+        choose(combo, state, chosen);
+    }
+}
+
+void move_hover(ComboState& state, int index) {
+    if (item_count(state) == 0) {
+        return;
+    }
+    state.view.selected = std::clamp(index, 0, item_count(state) - 1);
+    list_scroll_into_view(state.view, state.view.selected);
+    repaint_list(state);
 }
 
 LRESULT CALLBACK combo_list_proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -119,12 +177,8 @@ LRESULT CALLBACK combo_list_proc(HWND list, UINT message, WPARAM wParam, LPARAM 
             return 1;
         case WM_NCPAINT: {
             DefWindowProcA(list, message, wParam, lParam);
-            const HWND combo = owner_combo(list);
-            const ComboState* state = IsWindow(combo) ? state_of<ComboState>(combo) : nullptr;
-            if (state != nullptr) {
-                paint_vertical_bar(
-                    list, list_scroll_model(*state),
-                    state->tracking.pressedLook ? state->tracking.part : ScrollPart::kNone);
+            if (const ComboState* state = owner_state(list)) {
+                paint_list_bar(list, state->view);
             }
             return 0;
         }

@@ -1,8 +1,9 @@
 // The "Edit" class: a single-line field with caret, mouse and keyboard selection (a
 // double click selects a word), typing of UTF-8 text, cut, copy and paste through
 // the system clipboard, read-only mode and horizontal scrolling; multi-line
-// read-only views live in edit_multiline.cpp. Texts follow the platform's buffer and
-// length rules.
+// read-only views live in edit_multiline.cpp. This file handles typing, keys, the
+// mouse and painting; edit_messages.cpp answers the other messages. Texts follow the
+// platform's buffer and length rules.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -30,23 +31,6 @@ bool key_held(int key) {
 
 bool is_read_only(HWND window) {
     return has_style(window, ES_READONLY);
-}
-
-void text_changed(HWND window, EditState& state) {
-    state.layoutValid = false;
-    if (is_multiline(window)) {
-        multiline_layout(window, state);
-    } else {
-        keep_caret_visible(window, state);
-    }
-    InvalidateRect(window, nullptr, FALSE);
-}
-
-void selection_changed(HWND window, EditState& state) {
-    if (!is_multiline(window)) {
-        keep_caret_visible(window, state);
-    }
-    InvalidateRect(window, nullptr, FALSE);
 }
 
 // A user's insertion: as much of it as the limit and the width allow.
@@ -85,13 +69,6 @@ bool user_insert(HWND window, EditState& state, const std::string& insertion) {
         return false;
     }
     return state.buffer.replace_selection(insertion.substr(0, low), state.limit);
-}
-
-void after_user_edit(HWND window, EditState& state, bool changed) {
-    if (changed) {
-        text_changed(window, state);
-        notify_parent(window, EN_CHANGE);
-    }
 }
 
 void flush_pending(HWND window, EditState& state) {
@@ -333,223 +310,89 @@ void paint(HWND window, EditState& state) {
     EndPaint(window, &paint);
 }
 
-// --- Messages ---------------------------------------------------------------------------
+LRESULT on_set_focus(HWND window, EditState& state) {
+    state.focused = true;
+    InvalidateRect(window, nullptr, FALSE);
+    notify_parent(window, EN_SETFOCUS);
+    return 0;
+}
 
-LRESULT set_text(HWND window, EditState& state, const char* text) {
-    state.pendingBytes.clear();
-    state.buffer.set_text(text != nullptr ? text : "");
-    state.scrollX = 0;
-    state.firstLine = 0;
-    text_changed(window, state);
-    request_frame_paint(window);
+LRESULT on_kill_focus(HWND window, EditState& state) {
+    flush_pending(window, state);
+    state.focused = false;
+    state.selectingWithMouse = false;
+    InvalidateRect(window, nullptr, FALSE);
+    notify_parent(window, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT on_double_click(HWND window, EditState& state, LPARAM lParam) {
     if (!is_multiline(window)) {
-        notify_parent(window, EN_CHANGE);
+        select_word(window, state, lParam);
     }
-    return TRUE;
-}
-
-LRESULT get_selection(const EditState& state, WPARAM wParam, LPARAM lParam) {
-    const auto start = static_cast<DWORD>(state.buffer.selection_start());
-    const auto end = static_cast<DWORD>(state.buffer.selection_end());
-    if (auto* out = reinterpret_cast<DWORD*>(wParam)) {
-        *out = start;
-    }
-    if (auto* out = reinterpret_cast<DWORD*>(lParam)) {
-        *out = end;
-    }
-    return MAKELRESULT(start, end);
-}
-
-void set_selection(HWND window, EditState& state, WPARAM wParam, LPARAM lParam) {
-    const auto start = static_cast<long long>(static_cast<int>(wParam));
-    const auto end = static_cast<long long>(static_cast<int>(lParam));
-    const std::size_t size = state.buffer.text().size();
-    if (start < 0) {
-        state.buffer.move_caret(state.buffer.caret(), false);  // deselect, caret stays
-    } else {
-        const std::size_t anchor = std::min(static_cast<std::size_t>(start), size);
-        const std::size_t caret = end < 0 ? size : std::min(static_cast<std::size_t>(end), size);
-        state.buffer.set_selection(anchor, caret);
-    }
-    selection_changed(window, state);
-}
-
-LRESULT handle(HWND window, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_PAINT:
-            paint(window, state);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_NCPAINT:
-            DefWindowProcA(window, message, wParam, lParam);
-            if (has_style(window, WS_VSCROLL)) {
-                paint_vertical_bar(
-                    window, multiline_scroll_model(window, state),
-                    state.tracking.pressedLook ? state.tracking.part : ScrollPart::kNone);
-            }
-            if ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_STATICEDGE) != 0) {
-                paint_static_edge_frame(window);
-            }
-            return 0;
-        case WM_NCHITTEST: {
-            const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            const RECT bar = vertical_bar_screen_rect(window);
-            if (PtInRect(&bar, screen)) {
-                return HTVSCROLL;
-            }
-            return DefWindowProcA(window, message, wParam, lParam);
-        }
-        case WM_NCLBUTTONDOWN:
-            if (wParam == HTVSCROLL &&
-                multiline_bar_press(window, state,
-                                    POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
-                SetCapture(window);
-            }
-            return 0;
-        case WM_SIZE:
-            text_changed(window, state);
-            request_frame_paint(window);
-            return 0;
-        case WM_LBUTTONDOWN:
-            on_button_down(window, state, wParam, lParam);
-            return 0;
-        case WM_LBUTTONDBLCLK:
-            if (!is_multiline(window)) {
-                select_word(window, state, lParam);
-            }
-            return 0;
-        case WM_MOUSEMOVE:
-            on_mouse_move(window, state, lParam);
-            return 0;
-        case WM_LBUTTONUP:
-            on_button_up(window, state);
-            return 0;
-        case WM_CAPTURECHANGED:
-            state.selectingWithMouse = false;
-            if (state.tracking.part != ScrollPart::kNone) {
-                multiline_bar_release(window, state);
-            }
-            return 0;
-        case WM_MOUSEWHEEL:
-            if (is_multiline(window)) {
-                multiline_wheel(window, state, GET_WHEEL_DELTA_WPARAM(wParam));
-                return 0;
-            }
-            return DefWindowProcA(window, message, wParam, lParam);
-        case WM_KEYDOWN:
-            on_key_down(window, state, static_cast<UINT>(wParam));
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        case WM_CHAR:
-            on_char(window, state, wParam);
-            return 0;
-        case WM_SETFOCUS:
-            state.focused = true;
-            InvalidateRect(window, nullptr, FALSE);
-            notify_parent(window, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            flush_pending(window, state);
-            state.focused = false;
-            state.selectingWithMouse = false;
-            InvalidateRect(window, nullptr, FALSE);
-            notify_parent(window, EN_KILLFOCUS);
-            return 0;
-        case WM_ENABLE:
-            InvalidateRect(window, nullptr, FALSE);
-            return 0;
-        case WM_SETTEXT:
-            return set_text(window, state, reinterpret_cast<const char*>(lParam));
-        case WM_GETTEXT:
-            return copy_text_out(state.buffer.text(), wParam, reinterpret_cast<char*>(lParam));
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(state.buffer.text().size());
-        case WM_SETFONT:
-            state.font = reinterpret_cast<HFONT>(wParam);
-            state.layoutValid = false;
-            if (is_multiline(window)) {
-                multiline_layout(window, state);
-                request_frame_paint(window);
-            }
-            if (LOWORD(lParam) != 0) {
-                InvalidateRect(window, nullptr, FALSE);
-            }
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(state.font);
-        case EM_GETSEL:
-            return get_selection(state, wParam, lParam);
-        case EM_SETSEL:
-            set_selection(window, state, wParam, lParam);
-            return 0;
-        case EM_REPLACESEL: {
-            const char* insertion = reinterpret_cast<const char*>(lParam);
-            if (insertion != nullptr) {
-                after_user_edit(window, state,
-                                state.buffer.replace_selection(insertion, kLargestEditLimit));
-            }
-            return 0;
-        }
-        case EM_LIMITTEXT:
-            state.limit = wParam == 0 ? kLargestEditLimit : static_cast<std::size_t>(wParam);
-            return 0;
-        case EM_GETLIMITTEXT:
-            return static_cast<LRESULT>(state.limit);
-        case EM_SETREADONLY: {
-            const LONG style = GetWindowLongA(window, GWL_STYLE);
-            SetWindowLongA(window, GWL_STYLE,
-                           wParam != 0 ? (style | ES_READONLY) : (style & ~ES_READONLY));
-            InvalidateRect(window, nullptr, FALSE);
-            return TRUE;
-        }
-        case EM_GETLINECOUNT:
-            return is_multiline(window)
-                       ? static_cast<LRESULT>(std::max<std::size_t>(1, state.lines.size()))
-                       : 1;
-        case EM_GETFIRSTVISIBLELINE:
-            return is_multiline(window) ? state.firstLine : 0;
-        case EM_LINESCROLL:
-            if (!is_multiline(window)) {
-                return FALSE;
-            }
-            multiline_scroll_to(window, state, state.firstLine + static_cast<int>(lParam));
-            return TRUE;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
+    return 0;
 }
 
 }  // namespace
 
-LRESULT CALLBACK edit_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    EditState* state = state_of<EditState>(window);
+void text_changed(HWND window, EditState& state) {
+    state.layoutValid = false;
+    if (is_multiline(window)) {
+        multiline_layout(window, state);
+    } else {
+        keep_caret_visible(window, state);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void selection_changed(HWND window, EditState& state) {
+    if (!is_multiline(window)) {
+        keep_caret_visible(window, state);
+    }
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void after_user_edit(HWND window, EditState& state, bool changed) {
+    if (changed) {
+        text_changed(window, state);
+        notify_parent(window, EN_CHANGE);
+    }
+}
+
+bool edit_input_message(HWND window, EditState& state, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+    result = 0;
     switch (message) {
-        case WM_NCCREATE: {
-            auto* created = new EditState;
-            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            if (create != nullptr && create->lpszName != nullptr &&
-                !IS_INTRESOURCE(create->lpszName)) {
-                created->buffer.set_text(create->lpszName);
-            }
-            if ((create != nullptr) && (create->style & ES_MULTILINE) != 0) {
-                created->limit = kLargestEditLimit;
-            }
-            attach_state(window, created);
-            return DefWindowProcA(window, message, wParam, lParam);
-        }
-        case WM_NCDESTROY:
-            delete state;
-            attach_state(window, nullptr);
-            return 0;
+        case WM_PAINT:
+            paint(window, state);
+            return true;
+        case WM_LBUTTONDOWN:
+            on_button_down(window, state, wParam, lParam);
+            return true;
+        case WM_LBUTTONDBLCLK:
+            result = on_double_click(window, state, lParam);
+            return true;
+        case WM_MOUSEMOVE:
+            on_mouse_move(window, state, lParam);
+            return true;
+        case WM_LBUTTONUP:
+            on_button_up(window, state);
+            return true;
+        case WM_KEYDOWN:
+            on_key_down(window, state, static_cast<UINT>(wParam));
+            return true;
+        case WM_CHAR:
+            on_char(window, state, wParam);
+            return true;
+        case WM_SETFOCUS:
+            result = on_set_focus(window, state);
+            return true;
+        case WM_KILLFOCUS:
+            result = on_kill_focus(window, state);
+            return true;
         default:
-            break;
+            return false;
     }
-    if (state == nullptr) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return handle(window, *state, message, wParam, lParam);
 }
 
 }  // namespace winapi::controls

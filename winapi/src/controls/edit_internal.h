@@ -85,6 +85,17 @@ bool multiline_bar_press(HWND window, EditState& state, POINT screen);
 void multiline_bar_drag(HWND window, EditState& state, POINT screen);
 void multiline_bar_release(HWND window, EditState& state);
 
+// --- Typing, keys, mouse and painting (edit_control.cpp) -------------------------------
+// The text or the font changed: lay out again, keep the caret in view, redraw.
+void text_changed(HWND window, EditState& state);
+void selection_changed(HWND window, EditState& state);
+// A user's edit that `changed` the text is redrawn and told to the parent.
+void after_user_edit(HWND window, EditState& state, bool changed);
+// Paint, mouse, key, character and focus messages: true with `result` set when it
+// took the message.
+bool edit_input_message(HWND window, EditState& state, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result);
+
 // The client area less the 1-pixel static edge, when the window has one.
 RECT edit_inner_rect(HWND window);
 void draw_static_edge_in_client(HWND window, HDC dc);

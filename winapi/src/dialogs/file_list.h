@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/list_view_core.h"
 #include "dialogs/folder_listing.h"
 #include "windows.h"
 
@@ -16,7 +17,7 @@ constexpr WORD kFileListSelChange = 1;  // the user moved the selection
 constexpr WORD kFileListActivate = 2;   // double-click on an entry
 constexpr WORD kFileListGoUp = 3;       // Backspace: the parent folder, please
 constexpr int kFileListRowHeight = 18;
-constexpr int kFileListWheelRows = 3;
+constexpr int kFileListWheelRows = controls::kListWheelRows;
 
 void register_file_list_class();
 

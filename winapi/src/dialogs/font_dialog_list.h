@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/list_view_core.h"
 #include "windows.h"
 
 namespace winapi {
@@ -14,7 +15,7 @@ namespace winapi {
 constexpr const char* kChoiceListClass = "qkChoiceList";
 constexpr WORD kChoiceListSelChange = 1;
 constexpr int kChoiceListRowHeight = 16;
-constexpr int kChoiceListWheelRows = 3;
+constexpr int kChoiceListWheelRows = controls::kListWheelRows;
 
 void register_choice_list_class();
 
