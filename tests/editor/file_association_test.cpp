@@ -2,6 +2,8 @@
 // data folder of the test's own: the keys written once and never overwritten, the
 // removal with its two error boxes, the box when nothing could be written, and the
 // exported desktop entry running the program even from a path with blanks and quotes.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

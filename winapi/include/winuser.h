@@ -3,6 +3,10 @@
 // platform's, so a program written against the real API compiles unchanged.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <winuser.h>"
+#endif
+
 #include "windef.h"
 #include "winuser_resources.h"
 

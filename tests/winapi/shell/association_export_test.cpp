@@ -2,12 +2,14 @@
 // and go again with the registry keys, their Exec line parses back by the desktop
 // entry rules to exactly [program, %f] whatever the program path holds, the user's
 // other mimeapps.list lines stay, and the icon is this program's own.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <shlwapi.h>
 #include <sys/stat.h>
-#include <windows.h>
 #include <winreg.h>
 
 #include <cstring>

@@ -1,0 +1,22 @@
+// Shell object declarations of the Windows-API layer: telling the desktop that file
+// associations changed.
+#pragma once
+
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <shlobj.h>"
+#endif
+
+#include "windef.h"
+
+// Change notification events and flags.
+#define SHCNE_ASSOCCHANGED 0x08000000
+#define SHCNF_IDLIST 0x0000
+#define SHCNF_PATHA 0x0001
+#define SHCNF_PRINTERA 0x0002
+#define SHCNF_DWORD 0x0003
+#define SHCNF_FLUSH 0x1000
+#define SHCNF_FLUSHNOWAIT 0x3000
+
+// SHCNE_ASSOCCHANGED exports the file types of HKEY_CLASSES_ROOT that have an open
+// command to the desktop's MIME and application database; other events are ignored.
+void WINAPI SHChangeNotify(LONG wEventId, UINT uFlags, LPCVOID dwItem1, LPCVOID dwItem2);
