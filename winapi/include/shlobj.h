@@ -2,9 +2,8 @@
 // associations changed.
 #pragma once
 
-#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
-#error "include <windows.h> before <shlobj.h>"
-#endif
+// As on the platform, this header brings <windows.h> itself.
+#include "windows.h"
 
 #include "windef.h"
 

@@ -1,9 +1,8 @@
 // Shell helper declarations of the Windows-API layer: deleting a registry key tree.
 #pragma once
 
-#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
-#error "include <windows.h> before <shlwapi.h>"
-#endif
+// As on the platform, this header brings <windows.h> itself.
+#include "windows.h"
 
 #include "winreg.h"
 
