@@ -25,9 +25,12 @@ readonly PENCIL_COLOUR_BYTE=ff # the start colour, pure red: bytes ff 00 00 00
 # Cells the scripted run paints, "column row", corners included.
 readonly CELLS=("0 0" "1 0" "5 7" "29 0" "0 39" "29 39" "14 20")
 readonly WAIT_SECONDS=60
+# Thirty items of the list are several hundred pixels; the old controls give one.
+readonly MIN_LIST_HEIGHT=200
 
+running="" # the run being driven, for the messages
 fail() {
-  echo "windows-check: $*" >&2
+  echo "windows-check: ${running:+$running: }$*" >&2
   exit 1
 }
 
@@ -104,27 +107,49 @@ process_ended() { ! kill -0 "$1" 2>/dev/null; }
 only_windows() { [ "$(visible_windows)" = "$1" ]; }
 new_window_shown() { [ -n "$(comm -13 <(printf '%s\n' "$1") <(visible_windows))" ]; }
 
-# Opens the File menu by clicking it on the menu bar and waits for its list, then
-# picks the item `steps` Down presses away (1 New, 2 Open, 3 Save, 4 Save As, 5 Exit).
-file_menu_command() {
-  local steps="$1" keys=()
+# Clicks at screen (x, y) and waits for a new window (a menu or a drop-down list),
+# whose id it leaves in $shown_window. Wine can drop a click that comes right after
+# a menu closed, so a click that opens nothing within two seconds is made again.
+shown_window="" list_height=""
+click_for_new_window() {
+  local x="$1" y="$2" what="$3" attempt deadline
   # A menu closed a moment ago may still be on screen, and its window may come back
   # for the next one under the same id: start from the windows of the idle program.
   wait_until "the menus to close" only_windows "$idle_windows"
-  # Wine can drop a click that comes right after a menu closed, so a click that
-  # opens nothing within two seconds is made again.
-  local attempt deadline
   for attempt in 1 2 3 4 5; do
-    xdotool mousemove "$((client_x + 15))" "$((client_y - MENU_BAR / 2))" click 1
+    xdotool mousemove "$x" "$y" click 1
     deadline=$((SECONDS + 2))
     until new_window_shown "$idle_windows" || [ "$SECONDS" -ge "$deadline" ]; do
       sleep 0.1
     done
-    new_window_shown "$idle_windows" && break
-    [ "$attempt" -lt 5 ] || fail "the File menu did not open"
+    shown_window="$(comm -13 <(printf '%s\n' "$idle_windows") <(visible_windows) | head -n 1)"
+    [ -z "$shown_window" ] || return 0
   done
+  fail "$what did not open (windows: $(visible_windows | paste -sd ' '))"
+}
+
+# Opens the File menu from the menu bar and picks the item `steps` Down presses
+# away (1 New, 2 Open, 3 Save, 4 Save As, 5 Exit).
+file_menu_command() {
+  local steps="$1" keys=()
+  click_for_new_window "$((client_x + 15))" "$((client_y - MENU_BAR / 2))" "the File menu"
   for ((i = 0; i < steps; i++)); do keys+=(Down); done
   xdotool key "${keys[@]}" Return
+}
+
+# The character list (100 pixels wide, 20 right of the grid, 196 down) drops down a
+# list of many items, not the one-pixel list of the old common controls; a second
+# click on its arrow closes it.
+check_character_list() {
+  local arrow_x=$((client_x + CELL * FONT_WIDTH + 20 + 90)) arrow_y=$((client_y + 196 + 10))
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  click_for_new_window "$arrow_x" "$arrow_y" "the character list"
+  eval "$(xdotool getwindowgeometry --shell "$shown_window")"
+  [ "$HEIGHT" -ge "$MIN_LIST_HEIGHT" ] ||
+    fail "the character list drops down only $HEIGHT pixels"
+  list_height=$HEIGHT
+  xdotool mousemove "$arrow_x" "$arrow_y" click 1
+  wait_until "the character list to close" only_windows "$idle_windows"
 }
 
 # drive <label> <frame drawn in the X window: 1 or 0> <program...>
@@ -133,6 +158,7 @@ file_menu_command() {
 drive() {
   local label="$1" framed="$2"
   shift 2
+  running="$label"
   local folder="$work/$label"
   mkdir -p "$folder"
   cp "$fixture" "$folder/font30x40.qkf"
@@ -166,13 +192,14 @@ drive() {
 
   file_menu_command 3
   wait_until "the $label save" file_changed "$folder/font30x40.qkf"
+  check_character_list
   file_menu_command 5
   wait_until "the $label program to end" process_ended "$pid"
   local code=0
   wait "$pid" || code=$?
   [ "$code" = 0 ] || fail "$label: exit code $code; output: $(cat "$folder/output.txt")"
   cp "$folder/font30x40.qkf" "$work/$label.qkf"
-  echo "$label: title, 450 x 500, ${#CELLS[@]} cells painted, saved, exit code 0"
+  echo "$label: title, 450 x 500, ${#CELLS[@]} cells painted, saved, character list drops down $list_height pixels, exit code 0"
 }
 
 # The saved font differs from the fixture in exactly the painted pixels' red bytes.
