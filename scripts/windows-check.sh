@@ -2,9 +2,10 @@
 # Builds the editor for Windows (mingw-w64, build/windows/editor/qkfont.exe) and runs
 # it under Wine on a virtual display next to the Linux build: both are started with
 # a 30 x 40 font, must show the same main window, take the same pencil clicks, save
-# through the File menu and exit through it with code 0, and the two saved fonts
-# must be the same bytes.
+# through the File menu, drop down the whole character list and exit through the
+# File menu with code 0, and the two saved fonts must be the same bytes.
 #   bash scripts/windows-check.sh [LINUX_BUILD_DIR]     (default: build/ci)
+# QKF_KEEP_WORK=1 keeps the scratch folder (fonts, program output, Wine prefix).
 # Needs: g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64, wine64, xvfb, xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +36,9 @@ fail() {
 }
 
 echo "== Windows build (mingw-w64)"
-cmake --no-warn-unused-cli -S . -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQKF_WERROR=ON >/dev/null
+cmake --no-warn-unused-cli -S . -B "$windows_build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DQKF_WERROR=ON \
+  >/dev/null
 cmake --build "$windows_build"
 exe="$PWD/$windows_build/editor/qkfont.exe"
 [ -f "$linux_build/CMakeCache.txt" ] || fail "no Linux build in $linux_build"
@@ -44,8 +46,11 @@ cmake --build "$linux_build" --target qkfont
 linux_qkfont="$PWD/$linux_build/editor/qkfont"
 
 work="$(mktemp -d)"
-xvfb_pid=""
+xvfb_pid="" program_pid=""
 cleanup() {
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null || true
+  fi
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     wineserver -k 2>/dev/null || true
   fi
@@ -103,13 +108,14 @@ find_main_window() {
 
 file_changed() { ! cmp -s "$1" "$fixture"; }
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
-# True when a window is visible that was not in the list `$1`.
+# True when exactly the windows of the list `$1` are visible.
 only_windows() { [ "$(visible_windows)" = "$1" ]; }
+# True when a window is visible that was not in the list `$1`.
 new_window_shown() { [ -n "$(comm -13 <(printf '%s\n' "$1") <(visible_windows))" ]; }
 
 # Clicks at screen (x, y) and waits for a new window (a menu or a drop-down list),
 # whose id it leaves in $shown_window. Wine can drop a click that comes right after
-# a menu closed, so a click that opens nothing within two seconds is made again.
+# a menu closed, so a click that opens nothing within three seconds is made again.
 shown_window="" list_height=""
 click_for_new_window() {
   local x="$1" y="$2" what="$3" attempt deadline
@@ -118,7 +124,7 @@ click_for_new_window() {
   wait_until "the menus to close" only_windows "$idle_windows"
   for attempt in 1 2 3 4 5; do
     xdotool mousemove "$x" "$y" click 1
-    deadline=$((SECONDS + 2))
+    deadline=$((SECONDS + 3))
     until new_window_shown "$idle_windows" || [ "$SECONDS" -ge "$deadline" ]; do
       sleep 0.1
     done
@@ -164,6 +170,7 @@ drive() {
   cp "$fixture" "$folder/font30x40.qkf"
   (cd "$folder" && exec "$@" font30x40.qkf) >"$folder/output.txt" 2>&1 &
   local pid=$!
+  program_pid=$pid
 
   wait_until "the $label main window" find_main_window
   [ "$main_window_title" = "qkFont Editor - font30x40.qkf" ] ||
@@ -197,6 +204,7 @@ drive() {
   wait_until "the $label program to end" process_ended "$pid"
   local code=0
   wait "$pid" || code=$?
+  program_pid=""
   [ "$code" = 0 ] || fail "$label: exit code $code; output: $(cat "$folder/output.txt")"
   cp "$folder/font30x40.qkf" "$work/$label.qkf"
   echo "$label: title, 450 x 500, ${#CELLS[@]} cells painted, saved, character list drops down $list_height pixels, exit code 0"
