@@ -41,7 +41,6 @@ typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef DWORD* LPDWORD;
 typedef BYTE* LPBYTE;
-typedef const BYTE* LPCBYTE;
 typedef LONG HRESULT;
 
 #ifndef TRUE
