@@ -1,6 +1,8 @@
 // The About window: the banner, a link to the maker's web site that underlines itself
 // and shows a hand pointer while the mouse is over it, and the notice with credits.
 // Created hidden at start-up; closing it only hides it.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <shellapi.h>
 
 #include <string>

@@ -4,6 +4,8 @@
 // The scaling happens off screen in the platform's default stretch mode (shrinking
 // ANDs the dropped pixels into the kept ones), so the glyph gets exact colours
 // whatever the display shows.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <commdlg.h>
 
 #include <cstring>

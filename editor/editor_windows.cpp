@@ -1,5 +1,7 @@
 // The editor's window set: its five classes, the bitmaps the windows draw, the
 // windows themselves (the four auxiliary ones hidden) and the main window's title.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <commctrl.h>
 
 #include <string>

@@ -1,6 +1,8 @@
 // Registration of the editor as the program that opens .qkf files, and its removal.
 // A registration never overwrites: a value is written only into a key it created.
-#include <shellapi.h>
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
+#include <shlobj.h>
 #include <shlwapi.h>
 #include <winreg.h>
 

@@ -1,5 +1,7 @@
 // The Open and Save dialogs for font files: one request record, filled the same
 // way for both, that differ only in the platform call and the caption.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <commdlg.h>
 
 #include <cstring>

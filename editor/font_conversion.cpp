@@ -3,6 +3,8 @@
 //
 // The characters are drawn off screen, on a surface at least as large as the glyphs,
 // so fonts of any size convert exactly whether or not the Convert window is visible.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <commdlg.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // Mouse input on the main window (painting, the tool buttons, the swatch and its
 // colour dialog) and the side panel's Set Color button and character list.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <commdlg.h>
 
 #include <optional>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs everything CI checks:
-#   1. a warnings-as-errors build and every test,
+#   1. a warnings-as-errors build and every test, then the Windows build of the
+#      editor run under Wine next to the Linux one (scripts/windows-check.sh),
 #   2. the benchmarks' speed and memory targets (ratios measured in one run),
 #   3. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running
 #      every test again, then each libFuzzer target for a bounded time.
@@ -17,6 +18,11 @@ cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQKF_WERROR=O
 cmake --build build/ci
 echo "== tests"
 ctest --test-dir build/ci --output-on-failure
+
+# --- Windows build, checked under Wine against the Linux build ---------------------
+echo "== Windows build and Wine check"
+bash scripts/windows-check.sh build/ci
+# ----------------------------------------------------------------------------------
 
 echo "== benchmarks"
 bash scripts/bench.sh build/ci

@@ -3,6 +3,8 @@
 // removal with its two error boxes, the box when nothing could be written, the
 // exported desktop entry running the program even from a path with blanks and quotes,
 // and the box when a path that is not UTF-8 keeps the desktop from being told.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -2,6 +2,10 @@
 // colour dialog and the font dialog, with the platform's records, flags and error codes.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <commdlg.h>"
+#endif
+
 #include <cstddef>
 
 #include "windef.h"
@@ -127,13 +131,6 @@ BOOL WINAPI ChooseFontA(LPCHOOSEFONTA lpcf);
 #define ChooseFont ChooseFontA
 
 // --- Errors -------------------------------------------------------------------------------
-// The reason the last common dialog returned 0; 0 when the user cancelled.
+// The reason the last common dialog returned 0 (a code of <cderr.h>); 0 when the user
+// cancelled.
 DWORD WINAPI CommDlgExtendedError(void);
-
-#define CDERR_DIALOGFAILURE 0xFFFF
-#define CDERR_STRUCTSIZE 0x0001
-#define CDERR_INITIALIZATION 0x0002
-#define FNERR_INVALIDFILENAME 0x3002
-#define FNERR_BUFFERTOOSMALL 0x3003
-#define CFERR_NOFONTS 0x2001
-#define CFERR_MAXLESSTHANMIN 0x2002

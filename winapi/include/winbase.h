@@ -2,6 +2,10 @@
 // and its module handle.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <winbase.h>"
+#endif
+
 #include "windef.h"
 #include "winerror.h"
 

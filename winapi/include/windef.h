@@ -4,6 +4,10 @@
 // pointers it trusts.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <windef.h>"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 
@@ -37,7 +41,6 @@ typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef DWORD* LPDWORD;
 typedef BYTE* LPBYTE;
-typedef const BYTE* LPCBYTE;
 typedef LONG HRESULT;
 
 #ifndef TRUE

@@ -2,6 +2,10 @@
 // error, with the platform's values.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <winerror.h>"
+#endif
+
 #define ERROR_SUCCESS 0
 #define NO_ERROR 0
 #define ERROR_FILE_NOT_FOUND 2

@@ -2,6 +2,10 @@
 // blits and pixels on 32-bit surfaces. Names and values are the platform's.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <wingdi.h>"
+#endif
+
 #include "windef.h"
 
 #define CLR_INVALID 0xFFFFFFFF

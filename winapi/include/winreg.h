@@ -3,6 +3,10 @@
 // The layer keeps the registry in a per-user text store (see src/registry/).
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <winreg.h>"
+#endif
+
 #include "winbase.h"
 #include "windef.h"
 #include "winerror.h"

@@ -3,6 +3,10 @@
 // platform's, so a program written against the real API compiles unchanged.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <winuser.h>"
+#endif
+
 #include "windef.h"
 #include "winuser_resources.h"
 
@@ -73,8 +77,6 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define MK_MBUTTON 0x0010
 #define WHEEL_DELTA 120
 #define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 
 // Hit-test results of WM_NCHITTEST.
 #define HTERROR (-2)

@@ -2,6 +2,10 @@
 // resource type numbers, and the loaders for bitmaps and icons. winuser.h includes it.
 #pragma once
 
+#if !defined(QKWIN_WINDOWS_H) && !defined(QKWIN_LAYER_SOURCE)
+#error "include <windows.h> before <winuser_resources.h>"
+#endif
+
 #include "windef.h"
 
 // A resource number travels in the low word of a name pointer.

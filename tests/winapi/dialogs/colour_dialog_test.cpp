@@ -1,4 +1,6 @@
 // The colour dialog end to end on the headless display, and its colour arithmetic.
+#include "windows.h"
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 
 #include <string>

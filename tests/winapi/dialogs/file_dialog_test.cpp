@@ -1,5 +1,7 @@
 // The Open and Save As dialogs end to end on the headless display: real windows, real
 // input, the caller's OPENFILENAMEA read and answered.
+#include "windows.h"
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

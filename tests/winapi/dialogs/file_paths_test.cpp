@@ -1,6 +1,8 @@
 // Paths, typed names, default extensions and the existence checks of the file dialogs.
 #include "dialogs/file_paths.h"
 
+#include "windows.h"
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

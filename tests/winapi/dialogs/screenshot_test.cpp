@@ -1,5 +1,7 @@
 // Screenshots of the Open, Save As and colour dialogs, compared pixel for pixel with
 // the reference pictures in data/ (QKWIN_UPDATE_REFERENCES=1 writes them anew).
+#include "windows.h"
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

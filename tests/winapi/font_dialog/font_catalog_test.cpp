@@ -3,6 +3,8 @@
 // answers of the CHOOSEFONTA record.
 #include "dialogs/font_catalog.h"
 
+#include "windows.h"
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // ChooseFontA end to end on the headless display: choices made by clicks and typing
 // come back as the exact LOGFONTA, size and colour; cancelling leaves the record; the
 // dialog opens with its own default each time; wrong typing and bad records.
+#include "windows.h"
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 
 #include <cstring>

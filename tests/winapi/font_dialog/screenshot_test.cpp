@@ -2,6 +2,8 @@
 // (QKWIN_UPDATE_REFERENCES=1 writes it anew). The dialog lists a fixed catalog, so
 // the picture does not depend on which other fonts the machine has; the sample is
 // drawn in Liberation Sans, which every machine of the project installs.
+#include "windows.h"
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 
 #include <string>

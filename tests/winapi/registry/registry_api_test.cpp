@@ -1,8 +1,9 @@
 // The registry functions as a program uses them: create/open dispositions, values,
 // deleting trees, names without regard to case, any bytes, and checked handles.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <shlwapi.h>
-#include <windows.h>
 #include <winreg.h>
 
 #include <string>

@@ -5,12 +5,14 @@
 // linked one is written through the link), the icon is this program's own and
 // another program's notification keeps it, and a command that runs this program but
 // cannot be exported is reported to it.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <shlwapi.h>
 #include <sys/stat.h>
-#include <windows.h>
 #include <winreg.h>
 
 #include <cstring>

@@ -1,12 +1,13 @@
 // ShellExecuteA with a fake xdg-open first on PATH that records the arguments it got:
 // the address or document arrives as exactly one argument, nothing reads it as shell
 // text, no child is left behind, and without an opener nothing happens.
+#include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <chrono>

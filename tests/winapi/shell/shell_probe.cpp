@@ -2,9 +2,10 @@
 // chooses: it prints its own path as GetModuleFileNameA gives it, after its program
 // file was replaced or removed if asked, or sends the association notification as
 // another program would and prints the last error it left.
-#include <shellapi.h>
-#include <unistd.h>
 #include <windows.h>
+// <windows.h> before any other platform header, as the platform requires.
+#include <shlobj.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "windows.h"
+#include "windowsx.h"
 
 namespace winapi::controls {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "windef.h"
+#include "windows.h"
 
 namespace winapi {
 

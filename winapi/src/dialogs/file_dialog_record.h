@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "commdlg.h"
+#include "windows.h"
 
 namespace winapi {
 

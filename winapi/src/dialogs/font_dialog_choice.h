@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "commdlg.h"
 #include "dialogs/font_catalog.h"
+#include "windows.h"
 
 namespace winapi {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "gdi/gdi_objects.h"
-#include "wingdi.h"
+#include "windows.h"
 
 namespace winapi::gdi {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/surface.h"
-#include "windef.h"
+#include "windows.h"
 
 namespace winapi {
 

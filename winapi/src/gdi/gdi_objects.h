@@ -9,9 +9,7 @@
 
 #include "core/handle_table.h"
 #include "core/surface.h"
-#include "windef.h"
-#include "wingdi.h"
-#include "winuser.h"
+#include "windows.h"
 
 namespace winapi::gdi {
 

@@ -2,7 +2,7 @@
 // text beyond the public functions: the stock GUI font and the engine behind a font.
 #pragma once
 
-#include "windef.h"
+#include "windows.h"
 
 namespace fontengine {
 class Font;

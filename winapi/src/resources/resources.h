@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "windef.h"
+#include "windows.h"
 
 namespace winapi::resources {
 

@@ -4,8 +4,9 @@
 
 #include "registry/registry_file.h"
 #include "shell/association_export.h"
-#include "shellapi.h"
+#include "shlobj.h"
 #include "winbase.h"
+#include "winerror.h"
 
 void WINAPI SHChangeNotify(LONG wEventId, UINT uFlags, LPCVOID dwItem1, LPCVOID dwItem2) {
     (void)uFlags;

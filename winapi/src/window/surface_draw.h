@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/surface.h"
-#include "windef.h"
+#include "windows.h"
 
 namespace winapi {
 

@@ -14,6 +14,7 @@
 #include "core/handle_table.h"
 #include "core/surface.h"
 #include "windows.h"
+#include "windowsx.h"
 
 namespace winapi {
 

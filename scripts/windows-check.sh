@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# Builds the editor for Windows (mingw-w64, build/windows/editor/qkfont.exe) and runs
+# it under Wine on a virtual display next to the Linux build: both are started with
+# a 30 x 40 font, must show the same main window, take the same pencil clicks, save
+# through the File menu, drop down the whole character list and exit through the
+# File menu with code 0, and the two saved fonts must be the same bytes.
+#   bash scripts/windows-check.sh [LINUX_BUILD_DIR]     (default: build/ci)
+# QKF_KEEP_WORK=1 keeps the scratch folder (fonts, program output, Wine prefix).
+# Needs: g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64, wine64, xvfb, xdotool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+linux_build="${1:-build/ci}"
+windows_build=build/windows
+started=$SECONDS
+
+# The frame both platforms give a window with a caption, no sizing border and a
+# menu bar: a 3-pixel border, a 19-pixel caption and a 20-pixel menu bar. Our layer
+# draws it inside the X window; Wine leaves it to a window manager (there is none),
+# so its X window is the window less the border and the caption.
+readonly FRAME=3 CAPTION=19 MENU_BAR=20
+# The editor's grid: 10-pixel cells from client (10, 20); the glyph it starts on.
+readonly CELL=10 GRID_LEFT=10 GRID_TOP=20 START_GLYPH=97
+readonly FONT_WIDTH=30 FONT_HEIGHT=40
+readonly PENCIL_COLOUR_BYTE=ff # the start colour, pure red: bytes ff 00 00 00
+# Cells the scripted run paints, "column row", corners included.
+readonly CELLS=("0 0" "1 0" "5 7" "29 0" "0 39" "29 39" "14 20")
+readonly WAIT_SECONDS=60
+# Thirty items of the list are several hundred pixels; the old controls give one.
+readonly MIN_LIST_HEIGHT=200
+
+running="" # the run being driven, for the messages
+fail() {
+  echo "windows-check: ${running:+$running: }$*" >&2
+  exit 1
+}
+
+echo "== Windows build (mingw-w64)"
+cmake --no-warn-unused-cli -S . -B "$windows_build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DQKF_WERROR=ON \
+  >/dev/null
+cmake --build "$windows_build"
+exe="$PWD/$windows_build/editor/qkfont.exe"
+[ -f "$linux_build/CMakeCache.txt" ] || fail "no Linux build in $linux_build"
+cmake --build "$linux_build" --target qkfont
+linux_qkfont="$PWD/$linux_build/editor/qkfont"
+
+work="$(mktemp -d)"
+xvfb_pid="" program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null || true
+  fi
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  [ -n "${QKF_KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The font both runs open: 16-byte header (magic -100, width 30, height 40,
+# transparent 0), then glyphs 0 to 126 of black pixels.
+fixture="$work/font30x40.qkf"
+{
+  printf '\x9c\xff\xff\xff\x1e\x00\x00\x00\x28\x00\x00\x00\x00\x00\x00\x00'
+  head -c $((127 * FONT_WIDTH * FONT_HEIGHT * 4)) /dev/zero
+} >"$fixture"
+
+# A virtual display on a free number, chosen by Xvfb itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_written() { [ -s "$work/display" ]; }
+deadline=$((SECONDS + 30))
+until display_written; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+display_number="$(head -n 1 "$work/display")"
+export DISPLAY=":$display_number"
+
+# Polls `condition` (a command) every 0.1 s until it holds or WAIT_SECONDS pass.
+wait_until() {
+  local what="$1"
+  shift
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+# Windows come and go while this runs, so a failed query counts as no window.
+visible_windows() {
+  { xdotool search --onlyvisible --name '' 2>/dev/null || true; } | sort
+}
+
+main_window_id="" main_window_title=""
+find_main_window() {
+  main_window_id="$({ xdotool search --onlyvisible --name '^qkFont Editor - ' 2>/dev/null ||
+    true; } | head -n 1)"
+  [ -n "$main_window_id" ] &&
+    main_window_title="$(xdotool getwindowname "$main_window_id" 2>/dev/null)"
+}
+
+file_changed() { ! cmp -s "$1" "$fixture"; }
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+# True when exactly the windows of the list `$1` are visible.
+only_windows() { [ "$(visible_windows)" = "$1" ]; }
+# True when a window is visible that was not in the list `$1`.
+new_window_shown() { [ -n "$(comm -13 <(printf '%s\n' "$1") <(visible_windows))" ]; }
+
+# Clicks at screen (x, y) and waits for a new window (a menu or a drop-down list),
+# whose id it leaves in $shown_window. Wine can drop a click that comes right after
+# a menu closed, so a click that opens nothing within three seconds is made again.
+shown_window="" list_height=""
+click_for_new_window() {
+  local x="$1" y="$2" what="$3" attempt deadline
+  # A menu closed a moment ago may still be on screen, and its window may come back
+  # for the next one under the same id: start from the windows of the idle program.
+  wait_until "the menus to close" only_windows "$idle_windows"
+  for attempt in 1 2 3 4 5; do
+    xdotool mousemove "$x" "$y" click 1
+    deadline=$((SECONDS + 3))
+    until new_window_shown "$idle_windows" || [ "$SECONDS" -ge "$deadline" ]; do
+      sleep 0.1
+    done
+    shown_window="$(comm -13 <(printf '%s\n' "$idle_windows") <(visible_windows) | head -n 1)"
+    [ -z "$shown_window" ] || return 0
+  done
+  fail "$what did not open (windows: $(visible_windows | paste -sd ' '))"
+}
+
+# Opens the File menu from the menu bar and picks the item `steps` Down presses
+# away (1 New, 2 Open, 3 Save, 4 Save As, 5 Exit).
+file_menu_command() {
+  local steps="$1" keys=()
+  click_for_new_window "$((client_x + 15))" "$((client_y - MENU_BAR / 2))" "the File menu"
+  for ((i = 0; i < steps; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+}
+
+# The character list (100 pixels wide, 20 right of the grid, 196 down) drops down a
+# list of many items, not the one-pixel list of the old common controls; a second
+# click on its arrow closes it.
+check_character_list() {
+  local arrow_x=$((client_x + CELL * FONT_WIDTH + 20 + 90)) arrow_y=$((client_y + 196 + 10))
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  click_for_new_window "$arrow_x" "$arrow_y" "the character list"
+  eval "$(xdotool getwindowgeometry --shell "$shown_window")"
+  [ "$HEIGHT" -ge "$MIN_LIST_HEIGHT" ] ||
+    fail "the character list drops down only $HEIGHT pixels"
+  list_height=$HEIGHT
+  xdotool mousemove "$arrow_x" "$arrow_y" click 1
+  wait_until "the character list to close" only_windows "$idle_windows"
+}
+
+# drive <label> <frame drawn in the X window: 1 or 0> <program...>
+# Starts the program on a copy of the fixture in a folder of its own, checks its
+# window, paints CELLS, saves, exits, and leaves the saved font in $work/<label>.qkf.
+drive() {
+  local label="$1" framed="$2"
+  shift 2
+  running="$label"
+  local folder="$work/$label"
+  mkdir -p "$folder"
+  cp "$fixture" "$folder/font30x40.qkf"
+  (cd "$folder" && exec "$@" font30x40.qkf) >"$folder/output.txt" 2>&1 &
+  local pid=$!
+  program_pid=$pid
+
+  wait_until "the $label main window" find_main_window
+  [ "$main_window_title" = "qkFont Editor - font30x40.qkf" ] ||
+    fail "$label: title is '$main_window_title'"
+
+  local X Y WIDTH HEIGHT SCREEN WINDOW outer_width outer_height left top
+  eval "$(xdotool getwindowgeometry --shell "$main_window_id")"
+  if [ "$framed" = 1 ]; then
+    outer_width=$WIDTH outer_height=$HEIGHT left=$X top=$Y
+  else
+    outer_width=$((WIDTH + 2 * FRAME)) outer_height=$((HEIGHT + 2 * FRAME + CAPTION))
+    left=$((X - FRAME)) top=$((Y - FRAME - CAPTION))
+  fi
+  [ "$outer_width x $outer_height" = "450 x 500" ] ||
+    fail "$label: main window is $outer_width x $outer_height (X window ${WIDTH}x$HEIGHT)"
+  idle_windows="$(visible_windows)"
+  client_x=$((left + FRAME))
+  client_y=$((top + FRAME + CAPTION + MENU_BAR))
+
+  local cell column row
+  for cell in "${CELLS[@]}"; do
+    read -r column row <<<"$cell"
+    xdotool mousemove "$((client_x + GRID_LEFT + CELL * column + CELL / 2))" \
+      "$((client_y + GRID_TOP + CELL * row + CELL / 2))" click 1
+  done
+
+  file_menu_command 3
+  wait_until "the $label save" file_changed "$folder/font30x40.qkf"
+  check_character_list
+  file_menu_command 5
+  wait_until "the $label program to end" process_ended "$pid"
+  local code=0
+  wait "$pid" || code=$?
+  program_pid=""
+  [ "$code" = 0 ] || fail "$label: exit code $code; output: $(cat "$folder/output.txt")"
+  cp "$folder/font30x40.qkf" "$work/$label.qkf"
+  echo "$label: title, 450 x 500, ${#CELLS[@]} cells painted, saved, character list drops down $list_height pixels, exit code 0"
+}
+
+# The saved font differs from the fixture in exactly the painted pixels' red bytes.
+check_painted() {
+  local saved="$1" cell column row offset byte
+  for cell in "${CELLS[@]}"; do
+    read -r column row <<<"$cell"
+    offset=$((16 + 4 * ((START_GLYPH * FONT_WIDTH + column) * FONT_HEIGHT + row)))
+    byte="$(od -An -tx1 -j "$offset" -N 1 "$saved" | tr -d ' ')"
+    [ "$byte" = "$PENCIL_COLOUR_BYTE" ] || fail "$saved: cell $cell not painted (red byte $byte)"
+  done
+  local changed
+  changed="$({ cmp -l "$fixture" "$saved" || true; } | wc -l)"
+  [ "$changed" = "${#CELLS[@]}" ] || fail "$saved: $changed bytes changed, expected ${#CELLS[@]}"
+}
+
+echo "== Wine prefix"
+export WINEPREFIX="$work/wine"
+export WINEDEBUG=-all
+# No Mono or Gecko installers: the editor needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"
+
+echo "== qkfont.exe under Wine"
+drive wine 0 wine "$exe"
+echo "== qkfont on Linux (SDL2)"
+# SDL drops a click that comes within 10 ms of the window getting the focus, and
+# with no window manager the focus follows the pointer, so the first click into the
+# window would be lost; the platform delivers it.
+QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_MOUSE_FOCUS_CLICKTHROUGH=1 \
+  drive linux 1 "$linux_qkfont"
+
+check_painted "$work/linux.qkf"
+check_painted "$work/wine.qkf"
+cmp "$work/wine.qkf" "$work/linux.qkf" || fail "the fonts saved under Wine and on Linux differ"
+echo "windows-check: passed in $((SECONDS - started)) s"

@@ -1,0 +1,3 @@
+// expect: include <windows.h> before <commdlg.h>
+#include <commdlg.h>
+#include <windows.h>

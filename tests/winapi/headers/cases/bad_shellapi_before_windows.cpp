@@ -1,0 +1,3 @@
+// expect: include <windows.h> before <shellapi.h>
+#include <shellapi.h>
+#include <windows.h>

@@ -1,0 +1,40 @@
+# Compiles files one at a time, each on its own, and checks the outcome.
+#   -DCOMPILER=<c++ compiler> -DFLAGS=<list> -DFILES=<list>
+#   -DEXPECT=outcome   a file named bad_* must fail (with the text of its first
+#                      "// expect: " line in the errors when CHECK_MESSAGES is ON),
+#                      any other file must compile
+#   -DEXPECT=compiles  every file must compile (headers are compiled as C++ headers)
+set(failures "")
+foreach(file IN LISTS FILES)
+  get_filename_component(name ${file} NAME)
+  set(language c++)
+  if(name MATCHES "\\.h$")
+    set(language c++-header)
+  endif()
+  execute_process(
+    COMMAND ${COMPILER} ${FLAGS} -fsyntax-only -x ${language} ${file}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  set(must_fail OFF)
+  if(EXPECT STREQUAL "outcome" AND name MATCHES "^bad_")
+    set(must_fail ON)
+  endif()
+  if(must_fail)
+    if(code EQUAL 0)
+      string(APPEND failures "${name}: compiled, but must not\n")
+    elseif(CHECK_MESSAGES)
+      file(STRINGS ${file} expect_line REGEX "^// expect: " LIMIT_COUNT 1)
+      string(REGEX REPLACE "^// expect: " "" expected "${expect_line}")
+      string(FIND "${err}" "${expected}" found)
+      if(expected STREQUAL "" OR found EQUAL -1)
+        string(APPEND failures "${name}: failed without '${expected}':\n${err}\n")
+      endif()
+    endif()
+  elseif(NOT code EQUAL 0)
+    string(APPEND failures "${name}: does not compile:\n${err}\n")
+  endif()
+endforeach()
+list(LENGTH FILES count)
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "${count} files, each as expected")
