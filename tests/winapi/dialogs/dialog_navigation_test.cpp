@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "windows.h"
+// "windows.h" before any other platform header, as the platform requires.
 #include "commdlg.h"
 #include "dialog_driver.h"
 #include "dialogs/colour_dialog_internal.h"
