@@ -155,8 +155,9 @@ bool expected_arguments(const std::string& command, std::vector<std::string>* ex
         } else if (argument == "%*") {
             continue;
         } else if (argument.find("%1") != std::string::npos ||
-                   argument.find("%L") != std::string::npos) {
-            return false;
+                   argument.find("%L") != std::string::npos ||
+                   argument.find("%l") != std::string::npos) {
+            return false;  // the shell would put the document inside it
         } else {
             expected->push_back(argument);
         }

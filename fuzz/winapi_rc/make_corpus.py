@@ -34,12 +34,13 @@ SEEDS = {
 #else
 #error no A
 #endif
-#ifndef C
+#ifdef C
 #if X > 1
 #elif Y
 #endif
 #endif
-#undef A
+#define D 3
+#undef D
 #pragma code_page(65001)
 B MENU MOVEABLE PURE { MENUITEM "x\\ty\\a", 0x10L }
 """,
