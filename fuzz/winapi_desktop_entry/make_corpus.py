@@ -10,6 +10,7 @@ SEEDS = {
     "quote_in_path.txt": b'"/tmp/a"b/prog" -x "%L" %*',
     "no_placeholder.txt": b"qkfont --open",
     "placeholder_inside.txt": b'qkfont --file=%1',
+    "lower_l_inside.txt": b'qkfont "--file=%l" %1',
     "backslashes.txt": b'prog a\\\\\\"b "c d" e\\\\ "f""g"',
     "reserved.txt": b"prog 'q' >o <i ~h |p &a ;s $v *g ?q #h (p) `b` %% 100%",
     "utf8.txt": "prog Größe \u00e9t\u00e9 \U0001F600".encode("utf-8"),
