@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace qkrc {
 
@@ -154,7 +155,7 @@ bool parse_number(const std::string& text, unsigned long* value) {
     return true;
 }
 
-Preprocessor::Preprocessor() {
+Preprocessor::Preprocessor(FileReader reader) : reader_(std::move(reader)) {
     defines_["RC_INVOKED"] = Define{"1", "", 0};
 }
 
@@ -168,7 +169,7 @@ bool Preprocessor::fail(const std::string& file, int line, const std::string& re
 bool Preprocessor::open(const std::string& path) {
     std::string text;
     bool too_large = false;
-    if (!read_file(path, &text, &too_large)) {
+    if (!reader_(path, &text, &too_large)) {
         error_ = path + ": " +
                  (too_large ? "the script is larger than 16 MiB" : "cannot open the script");
         return false;
@@ -188,7 +189,7 @@ bool Preprocessor::push_file(const std::string& path, const std::string& name,
     }
     std::string text;
     bool too_large = false;
-    if (!read_file(path, &text, &too_large)) {
+    if (!reader_(path, &text, &too_large)) {
         return fail(from_file, from_line,
                     too_large ? "'" + name + "' is larger than 16 MiB"
                               : "cannot open include file '" + name + "'");

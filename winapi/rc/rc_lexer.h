@@ -2,6 +2,7 @@
 // resource.h use (#include, #define, #ifdef and friends), and the tokens in between.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ constexpr int kMaxDefineChain = 32;
 // Reads a whole file of at most kMaxInputFileBytes; false when it cannot.
 bool read_file(const std::string& path, std::string* contents, bool* too_large);
 
+// How the compiler reads the script and every file it names; read_file unless a caller
+// (the fuzz target) keeps its files in memory. Same contract as read_file.
+using FileReader =
+    std::function<bool(const std::string& path, std::string* contents, bool* too_large)>;
+
 // The folder part of a path ("" for a bare name), with a trailing '/'.
 std::string folder_of(const std::string& path);
 
@@ -35,7 +41,7 @@ std::string folder_of(const std::string& path);
 // the form "file:line: reason" in error().
 class Preprocessor {
   public:
-    Preprocessor();
+    explicit Preprocessor(FileReader reader = read_file);
     ~Preprocessor();
 
     bool open(const std::string& path);
@@ -47,6 +53,10 @@ class Preprocessor {
     // Every file read so far: the script and the headers it included.
     const std::vector<std::string>& files_read() const { return files_read_; }
     const std::string& error() const { return error_; }
+    // Reads a file the script names, through the same reader as the script itself.
+    bool read(const std::string& path, std::string* contents, bool* too_large) const {
+        return reader_(path, contents, too_large);
+    }
 
     // Sets error() to "file:line: reason" and returns false, for the parser's own errors.
     bool fail(const std::string& file, int line, const std::string& reason);
@@ -69,6 +79,7 @@ class Preprocessor {
     bool active(const Source& source) const;
     bool skip_inactive_line(Source& source);
 
+    FileReader reader_;
     std::vector<std::unique_ptr<Source>> stack_;
     std::map<std::string, Define> defines_;
     std::vector<std::string> files_read_;

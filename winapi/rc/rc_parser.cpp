@@ -196,7 +196,7 @@ class Parser {
         }
         const std::string path = file_path_of(script_folder_, name.raw);
         bool too_large = false;
-        if (!read_file(path, data, &too_large)) {
+        if (!input_.read(path, data, &too_large)) {
             return fail_at(name, too_large ? "'" + name.raw + "' is larger than 16 MiB"
                                            : "cannot open '" + name.raw + "'");
         }
@@ -343,7 +343,12 @@ class Parser {
 }  // namespace
 
 bool compile_script(const std::string& path, Script* script, std::string* error) {
-    Preprocessor input;
+    return compile_script(path, read_file, script, error);
+}
+
+bool compile_script(const std::string& path, const FileReader& reader, Script* script,
+                    std::string* error) {
+    Preprocessor input(reader);
     Script result;
     if (!input.open(path) || !Parser(input, path).run(&result)) {
         *error = input.error();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "rc_lexer.h"
+
 namespace qkrc {
 
 // Resource type numbers, as the platform numbers them.
@@ -14,7 +16,7 @@ constexpr int kTypeIconGroup = 14;
 
 constexpr unsigned long kMaxResourceId = 65535;
 constexpr unsigned long kMaxCommandId = 65535;
-// Deepest nesting of POPUP blocks in a menu.
+// Most levels a menu may have: the menu itself and the POPUP blocks nested in it.
 constexpr int kMaxMenuDepth = 16;
 
 struct MenuNode {
@@ -40,6 +42,9 @@ struct Script {
 // Reads the script at `path`. False, with "file:line: reason" in `error`, for
 // anything outside the supported subset or any file it names that cannot be read.
 bool compile_script(const std::string& path, Script* script, std::string* error);
+// The same, reading the script and the files it names through `reader`.
+bool compile_script(const std::string& path, const FileReader& reader, Script* script,
+                    std::string* error);
 
 // C++ source that registers the resources with the layer when the program starts.
 std::string generate_source(const Script& script, const std::string& script_path);

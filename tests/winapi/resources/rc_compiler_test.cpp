@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "rc_script.h"
 
@@ -216,6 +218,76 @@ TEST(ResourceCompiler, MalformedScriptsFailWithFileLineAndReason) {
         EXPECT_FALSE(qkrc::compile_script(script, &result, &error));
         EXPECT_EQ(error, folder.path("") + bad.error);
     }
+}
+
+// A menu of `popups` POPUP blocks nested in one another, one per line from line 2.
+std::string nested_menu(int popups) {
+    std::string script = "1 MENU BEGIN\n";
+    for (int i = 0; i < popups; ++i) {
+        script += "POPUP \"level " + std::to_string(i + 1) + "\" BEGIN\n";
+    }
+    script += "MENUITEM \"deepest\", 7\n";
+    for (int i = 0; i <= popups; ++i) {
+        script += "END\n";
+    }
+    return script;
+}
+
+TEST(ResourceCompiler, MenusHaveAtMostTheirLimitOfLevels) {
+    ScriptFolder folder;
+    qkrc::Script result;
+    std::string error;
+    const int deepest_popups = qkrc::kMaxMenuDepth - 1;  // the menu itself is a level
+    ASSERT_TRUE(qkrc::compile_script(folder.write("deep.rc", nested_menu(deepest_popups)),
+                                     &result, &error))
+        << error;
+    const std::vector<MenuNode>* level = &result.resources.at(0).menu;
+    for (int i = 0; i < deepest_popups; ++i) {
+        ASSERT_EQ(level->size(), 1u);
+        EXPECT_EQ(level->at(0).text, "level " + std::to_string(i + 1));
+        level = &level->at(0).children;
+    }
+    ASSERT_EQ(level->size(), 1u);
+    EXPECT_EQ(level->at(0).text, "deepest");
+
+    const std::string too_deep = folder.write("too_deep.rc", nested_menu(deepest_popups + 1));
+    EXPECT_FALSE(qkrc::compile_script(too_deep, &result, &error));
+    EXPECT_EQ(error, too_deep + ":" + std::to_string(deepest_popups + 2) +
+                         ": POPUP blocks nested too deeply");
+}
+
+// The script, its headers and its pictures are all read through the caller's reader:
+// nothing else is opened, and a name the reader does not know cannot be opened.
+TEST(ResourceCompiler, ReadsEveryFileThroughTheGivenReader) {
+    const std::map<std::string, std::string> files = {
+        {"/mem/app.rc", "#include \"sub\\ids.h\"\nID_PEN BITMAP \"res\\pen.bmp\"\n"},
+        {"/mem/sub/ids.h", "#define ID_PEN 3\n"},
+        {"/mem/res/pen.bmp", "BM" + std::string(24, 'x')},
+        {"/mem/bad.rc", "#include \"/etc/hostname\"\n"}};
+    std::vector<std::string> asked;
+    const qkrc::FileReader reader = [&](const std::string& path, std::string* contents,
+                                        bool* too_large) {
+        asked.push_back(path);
+        *too_large = false;
+        const auto found = files.find(path);
+        if (found == files.end()) {
+            return false;
+        }
+        *contents = found->second;
+        return true;
+    };
+    qkrc::Script result;
+    std::string error;
+    ASSERT_TRUE(qkrc::compile_script("/mem/app.rc", reader, &result, &error)) << error;
+    ASSERT_EQ(result.resources.size(), 1u);
+    EXPECT_EQ(result.resources[0].id, 3);
+    EXPECT_EQ(result.resources[0].data, files.at("/mem/res/pen.bmp"));
+    const std::vector<std::string> read = {"/mem/app.rc", "/mem/sub/ids.h", "/mem/res/pen.bmp"};
+    EXPECT_EQ(asked, read);
+    EXPECT_EQ(result.dependencies, read);
+
+    EXPECT_FALSE(qkrc::compile_script("/mem/bad.rc", reader, &result, &error));
+    EXPECT_EQ(error, "/mem/bad.rc:1: cannot open include file '/etc/hostname'");
 }
 
 // Runs qkrc, returning its exit status with its standard error in `errors`.

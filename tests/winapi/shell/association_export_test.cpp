@@ -200,6 +200,7 @@ TEST(AssociationExport, ExecLinesParseBackToTheCommandsArguments) {
     // Commands that cannot be expressed safely are not exported at all.
     for (const std::string& command :
          {std::string(""), std::string("%1"), std::string("run --file=%1"),
+          std::string("run --file=%l"), std::string("run \"x %L\""),
           std::string("run \"line\nbreak\""), std::string("run \xff\xfe")}) {
         std::string exec;
         EXPECT_FALSE(winapi::shell::exec_from_command(command, &exec)) << command;

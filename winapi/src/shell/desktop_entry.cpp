@@ -22,6 +22,13 @@ bool is_document_placeholder(const std::string& argument) {
     return argument == "%1" || argument == "%L" || argument == "%l";
 }
 
+// The shell would put the document's path inside such an argument, which an Exec line
+// cannot say.
+bool holds_document_placeholder(const std::string& argument) {
+    return argument.find("%1") != std::string::npos || argument.find("%L") != std::string::npos ||
+           argument.find("%l") != std::string::npos;
+}
+
 // Where the quoted program name that opens at `open` ends. The platform's rule is the
 // next double quote, as its file names hold none; a path here may, so a later quote
 // that ends a word and leaves the name of an existing file wins.
@@ -140,8 +147,7 @@ bool exec_from_command(const std::string& command, std::string* exec_value) {
             placed_document = true;
         } else if (argument == "%*") {
             continue;  // further documents; the desktop passes one
-        } else if (argument.find("%1") != std::string::npos ||
-                   argument.find("%L") != std::string::npos) {
+        } else if (holds_document_placeholder(argument)) {
             return false;
         } else {
             exec += " " + quote_exec_argument(argument);
