@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,18 +48,47 @@ long environment_number(const char* name, long fallback) {
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-// The file a save of `variant` writes, as the format lays it out.
+// The file a save of `variant` writes, as the format lays it out. Built and
+// read without per-byte helpers: a sanitizer build would otherwise spend
+// minutes on the hundreds of megabytes this test compares.
 Bytes expected_file(int side, int variant) {
     Bytes bytes = qkf_header(kQkfMagic, side, side, killed_save_transparent(variant));
-    bytes.reserve(bytes.size() + std::size_t{4} * kStoredGlyphs * static_cast<std::size_t>(side) *
-                                     static_cast<std::size_t>(side));
+    std::size_t at = bytes.size();
+    bytes.resize(at + std::size_t{4} * kStoredGlyphs * static_cast<std::size_t>(side) *
+                          static_cast<std::size_t>(side));
     for (int c = 0; c < kStoredGlyphs; ++c) {
         for (int x = 0; x < side; ++x) {
             for (int y = 0; y < side; ++y) {
-                append_le32(&bytes, killed_save_value(c, x, y, variant));
+                const auto value = static_cast<std::uint32_t>(killed_save_value(c, x, y, variant));
+                for (int shift = 0; shift < 32; shift += 8) {
+                    bytes[at++] = static_cast<unsigned char>(value >> shift);
+                }
             }
         }
     }
+    return bytes;
+}
+
+Bytes read_whole_file(const std::string& path) {
+    Bytes bytes;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return bytes;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) == 0) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = read(descriptor, bytes.data() + done, bytes.size() - done);
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    close(descriptor);
     return bytes;
 }
 
@@ -159,7 +189,7 @@ TEST_F(QkfKilledSaveTest, EveryKillLeavesTheOldOrTheNewFontAndOneTemporaryAtMost
     const Bytes variants[2] = {expected_file(side_, 0), expected_file(side_, 1)};
 
     const Clock::duration save_time = measure_save(0);
-    ASSERT_EQ(read_bytes(target_), variants[0]);
+    ASSERT_TRUE(read_whole_file(target_) == variants[0]);
     std::cout << "one save takes "
               << std::chrono::duration_cast<std::chrono::milliseconds>(save_time).count() << " ms"
               << std::endl;
@@ -178,7 +208,7 @@ TEST_F(QkfKilledSaveTest, EveryKillLeavesTheOldOrTheNewFontAndOneTemporaryAtMost
         ASSERT_TRUE(outcome == -SIGKILL || outcome == 0)
             << "kill " << kill << ": the save failed with " << outcome << "; seed " << seed;
 
-        const Bytes contents = read_bytes(target_);
+        const Bytes contents = read_whole_file(target_);
         if (contents == variants[current]) {
             ++kept_old;
         } else if (contents == variants[1 - current]) {
@@ -203,7 +233,7 @@ TEST_F(QkfKilledSaveTest, EveryKillLeavesTheOldOrTheNewFontAndOneTemporaryAtMost
     // A save that runs to its end removes what the last killed one left.
     SavingProcess last = start_save(1 - current);
     EXPECT_EQ(finish(&last), 0);
-    EXPECT_EQ(read_bytes(target_), variants[1 - current]);
+    EXPECT_TRUE(read_whole_file(target_) == variants[1 - current]);
     EXPECT_TRUE(temporaries().empty());
 }
 
@@ -238,7 +268,7 @@ TEST_F(QkfKilledSaveTest, SaveInAnotherProcessKeepsItsTemporary) {
         EXPECT_TRUE(fs::exists(temporary)) << "another save removed a live save's temporary";
         kill(process.pid, SIGCONT);
         EXPECT_EQ(finish(&process), 0) << "the stopped save failed";
-        EXPECT_EQ(read_bytes(target_), expected_file(side_, 1));
+        EXPECT_TRUE(read_whole_file(target_) == expected_file(side_, 1));
         EXPECT_TRUE(temporaries().empty());
         return;
     }
