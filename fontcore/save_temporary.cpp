@@ -87,9 +87,9 @@ int create_save_temporary(const std::string& target, std::string* temporary, int
     return descriptor;
 }
 
-// FIXME: killed saves' temporaries are not removed on Windows. There is no
-// lock that outlives a crash the same way here without more machinery, so a
-// leftover stays until the user deletes it.
+// FIXME: killed saves' temporaries are not removed on Windows yet; a leftover
+// stays until the user deletes it. Opening the temporary there without sharing
+// deletion would let a later save tell a live one from a dead one.
 void remove_stale_temporaries(const std::string&) {}
 
 #else
