@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "save_temporary.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -17,8 +19,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
 #endif
 
 namespace qkf_internal {
@@ -26,17 +26,6 @@ namespace qkf_internal {
 namespace {
 
 #ifdef _WIN32
-
-int open_temporary(const std::string& target, std::string* temporary) {
-    std::vector<char> name(target.begin(), target.end());
-    const char suffix[] = ".XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    if (_mktemp_s(name.data(), name.size()) != 0) {
-        return -1;
-    }
-    *temporary = name.data();
-    return _open(name.data(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
 
 int open_target(const std::string& target) {
     return _open(target.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
@@ -61,21 +50,6 @@ bool replace_target(const std::string& temporary, const std::string& target) {
 
 // Symbolic links followed before giving up, as the system itself does.
 constexpr int kMaxLinkHops = 40;
-
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return std::string();
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string join(const std::string& folder, const std::string& name) {
-    if (folder.empty()) {
-        return name;
-    }
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 // The file a path finally names once every symbolic link in its last part is
 // followed; the file need not exist. Renaming onto this keeps the links intact.
@@ -106,19 +80,6 @@ mode_t new_file_mode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
-}
-
-int open_temporary(const std::string& target, std::string* temporary) {
-    std::string name = target + ".XXXXXX";
-    int descriptor = mkstemp(name.data());
-    if (descriptor < 0 && errno == ENAMETOOLONG) {
-        name = join(folder_of(target), ".qkfXXXXXX");
-        descriptor = mkstemp(name.data());
-    }
-    if (descriptor >= 0) {
-        *temporary = name;
-    }
-    return descriptor;
 }
 
 int open_target(const std::string& target) {
@@ -203,7 +164,7 @@ bool ReplacementFile::begin(const char* path) {
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return false;
     }
-    descriptor_ = open_temporary(target_, &temporary_);
+    descriptor_ = create_save_temporary(target_, &temporary_, &lock_);
     if (descriptor_ < 0) {
         temporary_.clear();
         // A folder that takes no new files may still hold a writable file.
@@ -243,7 +204,10 @@ bool ReplacementFile::begin(const char* path) {
     if (exists && old.st_nlink > 1) {
         return open_in_place();
     }
-    descriptor_ = open_temporary(target_, &temporary_);
+    // Before this save's own temporary exists, so that a save killed after
+    // making it leaves that one alone beside the font.
+    remove_stale_temporaries(target_);
+    descriptor_ = create_save_temporary(target_, &temporary_, &lock_);
     if (descriptor_ < 0) {
         // The folder takes no new file, but the file itself is writable: it
         // can still be saved, in place, without the protection of a rename.
@@ -303,6 +267,12 @@ void ReplacementFile::discard() {
     if (!temporary_.empty()) {
         remove_file(temporary_);
         temporary_.clear();
+    }
+    // Dropped only now: until the temporary has its final name or is gone,
+    // another save must see it in use.
+    if (lock_ >= 0) {
+        close_file(lock_);
+        lock_ = -1;
     }
     failed_ = false;
 }

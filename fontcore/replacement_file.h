@@ -45,6 +45,7 @@ class ReplacementFile {
     std::string temporary_;  // set while a temporary file exists
     Mode mode_ = Mode::kReplace;
     int descriptor_ = -1;
+    int lock_ = -1;  // holds the temporary's lock, see save_temporary.h
     bool failed_ = false;
 };
 
