@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "qkfont.h"
+#include "window_reference.h"
 
 namespace editor_testing {
 
@@ -178,15 +179,8 @@ void EditorTest::menu_command(int id) {
 }
 
 void EditorTest::expect_reference(const wt::Image& image, const std::string& name) {
-    const std::string reference = std::string(QKF_EDITOR_TEST_DATA) + "/" + name + ".png";
-    if (std::getenv("QKF_UPDATE_REFERENCES") != nullptr) {
-        std::string error;
-        ASSERT_TRUE(wt::save_png(image, reference, &error)) << error;
-        return;
-    }
-    std::string message;
-    EXPECT_TRUE(wt::matches_reference(image, reference, QKF_EDITOR_TEST_OUTPUT, name, &message))
-        << message;
+    EXPECT_TRUE(
+        testsupport::matches_reference(image, QKF_EDITOR_TEST_DATA, QKF_EDITOR_TEST_OUTPUT, name));
 }
 
 }  // namespace editor_testing

@@ -1,5 +1,5 @@
 // Screenshots of the Open, Save As and colour dialogs, compared pixel for pixel with
-// the reference pictures in data/ (QKWIN_UPDATE_REFERENCES=1 writes them anew).
+// the reference pictures in data/ (QKF_UPDATE_REFERENCES=1 writes them anew).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
