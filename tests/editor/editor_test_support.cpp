@@ -114,9 +114,9 @@ void cancel_dialog() {
 void EditorTest::SetUp() {
     wt::use_headless_display();
     wt::clear_idle_step();
-    char pattern[] = "/tmp/qkf_editor_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    folder_ = pattern;
+    scratch_.emplace("qkf_editor_");
+    ASSERT_TRUE(scratch_->made());
+    folder_ = scratch_->path();
 }
 
 void EditorTest::TearDown() {
@@ -132,8 +132,7 @@ void EditorTest::TearDown() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
     release_resources();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    scratch_.reset();
 }
 
 void EditorTest::start(const char* commandLineTail) {
