@@ -12,6 +12,7 @@
 #include "editor_test_support.h"
 #include "qkfont.h"
 #include "resource.h"
+#include "run_process.h"
 
 namespace editor_testing {
 namespace {
@@ -117,12 +118,11 @@ class FontConversionTest : public EditorTest {
         char colourText[7];
         std::snprintf(colourText, sizeof colourText, "%02X%02X%02X", GetRValue(colour),
                       GetGValue(colour), GetBValue(colour));
-        const std::string command =
-            std::string("'") + QKF_TOOL + "' convert '" + family + "' -o '" + output + "' -W " +
-            std::to_string(editorState.font.width) + " -H " +
-            std::to_string(editorState.font.height) + " -s " + std::to_string(emPixels) + " -c " +
-            colourText + " -a > /dev/null";
-        ASSERT_EQ(0, std::system(command.c_str())) << command;
+        const auto converted_run = testsupport::run_process(
+            {QKF_TOOL, "convert", family, "-o", output, "-W",
+             std::to_string(editorState.font.width), "-H", std::to_string(editorState.font.height),
+             "-s", std::to_string(emPixels), "-c", colourText, "-a"});
+        ASSERT_EQ(0, converted_run.exitCode) << testsupport::describe(converted_run);
         zero(converted);
         read_font(converted, output.c_str());
         ASSERT_EQ(editorState.font.width, converted->width);
