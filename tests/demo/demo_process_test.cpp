@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -39,7 +40,12 @@ bool copy_file(const std::string& from, const std::string& to) {
 testsupport::ProcessResult run_demo(const std::string& folder) {
     testsupport::ProcessOptions options;
     options.workingFolder = folder;
-    options.environment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    // SDL's leaks are suppressed by function name, which needs whole stacks.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    options.environment = {
+        {"SDL_VIDEODRIVER", "dummy"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"LSAN_OPTIONS", std::string(lsan != nullptr ? lsan : "") + ":fast_unwind_on_malloc=0"}};
     options.timeout = kStartTimeout;
     options.stopWhenOutputHas = kReadyLine;
     return testsupport::run_process({kProgram}, options);
