@@ -7,12 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "png_image.h"
 #include "qkfont_test.h"
+#include "reference_image.h"
+#include "scratch_folder.h"
 #include "sdl_test_env.h"
 #include "stdio_capture.h"
 
 namespace {
+
+using testsupport::Precision;
+using testsupport::Reference;
+using testsupport::RgbImage;
 
 const std::string kDataDir = QKF_DEMO_DATA_DIR;
 const std::string kReference = QKF_REFERENCE_DIR "/demo_frame.png";
@@ -44,11 +49,6 @@ RgbImage screen_image(SDL_Surface* screen) {
     return image;
 }
 
-// A colour as the demo's 16-bit 5-6-5 window stores it.
-Uint16 as_565(const Uint8* rgb) {
-    return static_cast<Uint16>((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
-}
-
 class DemoFrameTest : public ::testing::Test {
   protected:
     void SetUp() override { use_dummy_video_driver(); }
@@ -76,63 +76,33 @@ class DemoFrameTest : public ::testing::Test {
         render(0);
         return screen_image(demoWindow.screen);
     }
-
-    static void expect_matches_reference(const RgbImage& actual, const RgbImage& expected,
-                                         const std::string& name) {
-        ASSERT_EQ(actual.width, expected.width);
-        ASSERT_EQ(actual.height, expected.height);
-        long mismatches = 0;
-        long first = -1;
-        for (size_t i = 0; i < actual.pixels.size(); i += 3) {
-            if (as_565(&actual.pixels[i]) != as_565(&expected.pixels[i])) {
-                ++mismatches;
-                first = first < 0 ? static_cast<long>(i / 3) : first;
-            }
-        }
-        if (mismatches == 0) {
-            return;
-        }
-        const std::string actualPath = kOutputDir + "/" + name + "_actual.png";
-        const std::string expectedPath = kOutputDir + "/" + name + "_expected.png";
-        write_png(actualPath, actual);
-        write_png(expectedPath, expected);
-        ADD_FAILURE() << mismatches << " pixels differ, the first at (" << first % actual.width
-                      << ", " << first / actual.width << ").\n  actual:   " << actualPath
-                      << "\n  expected: " << expectedPath;
-    }
 };
 
 TEST_F(DemoFrameTest, FrameMatchesTheReferenceImage) {
     const RgbImage frame =
         render_frame(kDemoBitsPerPixel, kDataDir + "/arial.qkf", kDataDir + "/logo1.bmp");
     ASSERT_EQ(demoWindow.screen->format->BitsPerPixel, 16);
-    RgbImage reference;
-    if (!read_png(kReference, &reference)) {
-        const std::string actualPath = kOutputDir + "/demo_frame_actual.png";
-        write_png(actualPath, frame);
-        FAIL() << "cannot read " << kReference << "; this frame is in " << actualPath;
-    }
-    expect_matches_reference(frame, reference, "demo_frame");
+    EXPECT_TRUE(testsupport::matches_reference(
+        frame, Reference{kReference, kOutputDir, "demo_frame", Precision::rgb565}));
 }
 
+// Compared with the 16-bit frame's reference, which it does not own.
 TEST_F(DemoFrameTest, A32BitWindowShowsTheSameColours) {
     const RgbImage frame = render_frame(32, kDataDir + "/arial.qkf", kDataDir + "/logo1.bmp");
     ASSERT_EQ(demoWindow.screen->format->BitsPerPixel, 32);
-    RgbImage reference;
-    ASSERT_TRUE(read_png(kReference, &reference)) << kReference;
-    expect_matches_reference(frame, reference, "demo_frame_32bit");
+    EXPECT_TRUE(testsupport::matches_reference(
+        frame, Reference{kReference, kOutputDir, "demo_frame_32bit", Precision::rgb565, false}));
 }
 
 TEST_F(DemoFrameTest, WithoutDataFilesFramesStillRunAndStayBlack) {
-    char folder[] = "/tmp/qkf_demo_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string missingFont = std::string(folder) + "/arial.qkf";
-    const std::string missingLogo = std::string(folder) + "/logo1.bmp";
+    testsupport::ScratchFolder folder("qkf_demo_");
+    ASSERT_TRUE(folder.made());
+    const std::string missingFont = folder / "arial.qkf";
+    const std::string missingLogo = folder / "logo1.bmp";
     StdioCapture error(stderr);
     const RgbImage frame = render_frame(kDemoBitsPerPixel, missingFont, missingLogo);
     render(0);  // a second frame on the same window
     const std::string text = error.finish();
-    rmdir(folder);
 
     EXPECT_EQ(text, "Unable to load bitmap.." + missingLogo + "\n");
     EXPECT_EQ(demoFont.width, 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bmp_fixtures.h"
-#include "dialogs/file_dialog_internal.h"
+#include "dialog_control_ids.h"
 #include "editor_test_support.h"
 #include "resource.h"
 
@@ -74,7 +74,7 @@ class BitmapImportTest : public EditorTest {
         std::vector<Step> steps{[path] {
             EXPECT_EQ("Open Bitmap", window_text(active_popup()));
             // The dialog opens on the second filter, every file.
-            HWND types = GetDlgItem(active_popup(), winapi::kFileTypeId);
+            HWND types = GetDlgItem(active_popup(), dialog_ids::kFileTypeId);
             EXPECT_EQ(1, SendMessageA(types, CB_GETCURSEL, 0, 0));
             EXPECT_EQ(2, SendMessageA(types, CB_GETCOUNT, 0, 0));
             EXPECT_TRUE(IsWindowEnabled(mainWindow)) << "the dialog has no owner";

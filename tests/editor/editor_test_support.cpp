@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "qkfont.h"
+#include "window_reference.h"
 
 namespace editor_testing {
 
@@ -113,9 +114,9 @@ void cancel_dialog() {
 void EditorTest::SetUp() {
     wt::use_headless_display();
     wt::clear_idle_step();
-    char pattern[] = "/tmp/qkf_editor_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    folder_ = pattern;
+    scratch_.emplace("qkf_editor_");
+    ASSERT_TRUE(scratch_->made());
+    folder_ = scratch_->path();
 }
 
 void EditorTest::TearDown() {
@@ -131,8 +132,7 @@ void EditorTest::TearDown() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
     release_resources();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    scratch_.reset();
 }
 
 void EditorTest::start(const char* commandLineTail) {
@@ -178,15 +178,8 @@ void EditorTest::menu_command(int id) {
 }
 
 void EditorTest::expect_reference(const wt::Image& image, const std::string& name) {
-    const std::string reference = std::string(QKF_EDITOR_TEST_DATA) + "/" + name + ".png";
-    if (std::getenv("QKF_UPDATE_REFERENCES") != nullptr) {
-        std::string error;
-        ASSERT_TRUE(wt::save_png(image, reference, &error)) << error;
-        return;
-    }
-    std::string message;
-    EXPECT_TRUE(wt::matches_reference(image, reference, QKF_EDITOR_TEST_OUTPUT, name, &message))
-        << message;
+    EXPECT_TRUE(
+        testsupport::matches_reference(image, QKF_EDITOR_TEST_DATA, QKF_EDITOR_TEST_OUTPUT, name));
 }
 
 }  // namespace editor_testing

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor_app.h"
 #include "editor_globals.h"
 #include "main_window_internal.h"
+#include "scratch_folder.h"
 #include "winapi_testing.h"
 
 namespace editor_testing {
@@ -76,6 +78,7 @@ class EditorTest : public ::testing::Test {
     StartupNotice notice_ = StartupNotice::None;
 
   private:
+    std::optional<testsupport::ScratchFolder> scratch_;
     std::string folder_;
 };
 

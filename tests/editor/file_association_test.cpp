@@ -5,8 +5,6 @@
 // and the box when a path that is not UTF-8 keeps the desktop from being told.
 #include <windows.h>
 // <windows.h> before any other platform header, as the platform requires.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <winreg.h>
 
@@ -20,6 +18,7 @@
 
 #include "editor_test_support.h"
 #include "resource.h"
+#include "run_process.h"
 
 namespace editor_testing {
 namespace {
@@ -166,25 +165,9 @@ std::vector<std::string> exec_arguments(const std::string& entry) {
 
 // Runs `arguments` without a shell, standard output into `output`; the exit status.
 int run_program(const std::vector<std::string>& arguments, const std::string& output) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out >= 0) {
-            dup2(out, STDOUT_FILENO);
-        }
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    const testsupport::ProcessResult result = testsupport::run_process(arguments);
+    std::ofstream(output, std::ios::binary) << result.out;
+    return result.exitCode;
 }
 
 class FileAssociationTest : public EditorTest {

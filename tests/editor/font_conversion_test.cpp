@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/font_dialog_internal.h"
+#include "dialog_control_ids.h"
 #include "editor_test_support.h"
 #include "qkfont.h"
 #include "resource.h"
+#include "run_process.h"
 
 namespace editor_testing {
 namespace {
@@ -46,16 +47,16 @@ std::vector<Step> answer_font_dialog(const FontAnswer& answer, const std::string
     std::vector<Step> steps;
     steps.push_back([answer] { wt::type_text(answer.family); });
     steps.push_back([answer] {
-        EXPECT_EQ(answer.family, window_text(dialog_item(winapi::kFontNameId)));
-        HWND size = dialog_item(winapi::kSizeNameId);
+        EXPECT_EQ(answer.family, window_text(dialog_item(dialog_ids::kFontNameId)));
+        HWND size = dialog_item(dialog_ids::kSizeNameId);
         SetFocus(size);
         SendMessageA(size, EM_SETSEL, 0, -1);
         wt::type_text(answer.points);
     });
     if (answer.colourIndex >= 0) {
-        steps.push_back([] { queue_click(dialog_item(winapi::kColourComboId), 6, 6); });
+        steps.push_back([] { queue_click(dialog_item(dialog_ids::kColourComboId), 6, 6); });
         steps.push_back([answer] {
-            HWND combo = dialog_item(winapi::kColourComboId);
+            HWND combo = dialog_item(dialog_ids::kColourComboId);
             ASSERT_NE(FALSE, SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
             RECT dropped{};
             SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
@@ -117,12 +118,11 @@ class FontConversionTest : public EditorTest {
         char colourText[7];
         std::snprintf(colourText, sizeof colourText, "%02X%02X%02X", GetRValue(colour),
                       GetGValue(colour), GetBValue(colour));
-        const std::string command =
-            std::string("'") + QKF_TOOL + "' convert '" + family + "' -o '" + output + "' -W " +
-            std::to_string(editorState.font.width) + " -H " +
-            std::to_string(editorState.font.height) + " -s " + std::to_string(emPixels) + " -c " +
-            colourText + " -a > /dev/null";
-        ASSERT_EQ(0, std::system(command.c_str())) << command;
+        const auto converted_run = testsupport::run_process(
+            {QKF_TOOL, "convert", family, "-o", output, "-W",
+             std::to_string(editorState.font.width), "-H", std::to_string(editorState.font.height),
+             "-s", std::to_string(emPixels), "-c", colourText, "-a"});
+        ASSERT_EQ(0, converted_run.exitCode) << testsupport::describe(converted_run);
         zero(converted);
         read_font(converted, output.c_str());
         ASSERT_EQ(editorState.font.width, converted->width);

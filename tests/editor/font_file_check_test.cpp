@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qkfont.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -62,17 +63,7 @@ TEST(CheckFontHeader, AcceptsExactlyTheHeadersTheReaderTakes) {
 
 class CheckFontFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qkf_check_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& file : files_) {
-            std::remove(file.c_str());
-        }
-        std::remove(folder_.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.made()); }
     std::string write_file(const std::string& name, const std::vector<unsigned char>& bytes) {
         const std::string path = folder_ + "/" + name;
         std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -85,7 +76,8 @@ class CheckFontFileTest : public ::testing::Test {
         return path;
     }
 
-    std::string folder_;
+    testsupport::ScratchFolder scratch_{"qkf_check_"};
+    const std::string folder_ = scratch_.path();
     std::vector<std::string> files_;
 };
 

@@ -11,16 +11,14 @@
 #include <iterator>
 
 void ScratchFolderTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qkf_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    scratch_.emplace("qkf_test_");
+    ASSERT_TRUE(scratch_->made());
+    folder_ = scratch_->path();
 }
 
 void ScratchFolderTest::TearDown() {
-    // A test may have made the folder read-only; removal needs it writable.
-    chmod(folder_.c_str(), 0700);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    // A test may have made the folder read-only; the removal opens it again.
+    scratch_.reset();
 }
 
 std::vector<std::string> ScratchFolderTest::folder_entries() const {

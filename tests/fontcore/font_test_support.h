@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "qkfont.h"
+#include "scratch_folder.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -32,6 +34,7 @@ class ScratchFolderTest : public ::testing::Test {
     // Names in the folder, to catch leftover temporary files.
     std::vector<std::string> folder_entries() const;
 
+    std::optional<testsupport::ScratchFolder> scratch_;
     std::filesystem::path folder_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine_test_support.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -53,16 +54,7 @@ TEST(FontMatching, AnEmptyFaceGivesTheDefaultFace) {
 
 class UnopenableFont : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qkf_engine_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& file : created_)
-            std::remove(file.c_str());
-        rmdir(folder_.c_str());
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.made()); }
     std::string makeFile(const std::string& name, const std::string& content) {
         const std::string path = folder_ + "/" + name;
         std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -74,7 +66,8 @@ class UnopenableFont : public ::testing::Test {
         created_.push_back(path);
         return path;
     }
-    std::string folder_;
+    testsupport::ScratchFolder scratch_{"qkf_engine_"};
+    const std::string folder_ = scratch_.path();
     std::vector<std::string> created_;
 };
 

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "qk_sprite.h"
+#include "scratch_folder.h"
 #include "sdl_test_env.h"
 #include "stdio_capture.h"
 
@@ -32,16 +34,14 @@ class SpriteTest : public ::testing::Test {
         ASSERT_EQ(window_.init(kCaption, kScreenWidth, kScreenHeight, 32, false), 0);
         output.finish();
         window_.clear();
-        char folder[] = "/tmp/qkf_sprite_XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
+        scratch_.emplace("qkf_sprite_");
+        ASSERT_TRUE(scratch_->made());
+        folder_ = scratch_->path();
         picturePath_ = folder_ + "/picture.bmp";
         write_picture(picturePath_, 0);
     }
     void TearDown() override {
-        unlink(picturePath_.c_str());
-        unlink((folder_ + "/other.bmp").c_str());
-        rmdir(folder_.c_str());
+        scratch_.reset();
         SDL_Quit();
     }
 
@@ -89,6 +89,7 @@ class SpriteTest : public ::testing::Test {
     }
 
     qkHwnd window_;
+    std::optional<testsupport::ScratchFolder> scratch_;
     std::string folder_;
     std::string picturePath_;
 };

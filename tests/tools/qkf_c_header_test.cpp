@@ -66,22 +66,22 @@ TEST_F(QkfCHeader, CompiledHeaderHoldsEveryValueAndBit) {
             }
         }
     }
-    const std::pair<const char*, const char*> compilers[] = {
-        {QKF_C_COMPILER, "-x c -std=c99"},
-        {QKF_CXX_COMPILER, "-x c++ -std=c++17"},
+    const std::pair<const char*, std::vector<std::string>> compilers[] = {
+        {QKF_C_COMPILER, {"-x", "c", "-std=c99"}},
+        {QKF_CXX_COMPILER, {"-x", "c++", "-std=c++17"}},
     };
     for (const auto& [compiler, language] : compilers) {
-        const std::string program = path("program");
-        const std::string build = "cd " + tooltest::shell_quoted(folder_) + " && " + compiler +
-                                  " " + language +
-                                  " -Wall -Wextra -Werror -pedantic main.c -o program 2>" +
-                                  tooltest::shell_quoted(path("build.log"));
-        ASSERT_EQ(std::system(build.c_str()), 0) << compiler << ":\n"
-                                                 << tooltest::read_text(path("build.log"));
-        const std::string execute =
-            tooltest::shell_quoted(program) + " >" + tooltest::shell_quoted(path("values.txt"));
-        ASSERT_EQ(std::system(execute.c_str()), 0);
-        EXPECT_EQ(tooltest::read_text(path("values.txt")), expected.str()) << compiler;
+        std::vector<std::string> build{compiler};
+        build.insert(build.end(), language.begin(), language.end());
+        build.insert(build.end(),
+                     {"-Wall", "-Wextra", "-Werror", "-pedantic", "main.c", "-o", "program"});
+        testsupport::ProcessOptions inFolder;
+        inFolder.workingFolder = folder_;
+        const auto built = testsupport::run_process(build, inFolder);
+        ASSERT_EQ(built.exitCode, 0) << compiler << ": " << testsupport::describe(built);
+        const auto values = testsupport::run_process({path("program")});
+        ASSERT_EQ(values.exitCode, 0) << testsupport::describe(values);
+        EXPECT_EQ(values.out, expected.str()) << compiler;
     }
 }
 
@@ -92,9 +92,9 @@ TEST_F(QkfCHeader, AFontWithoutPixelsIsItsMacros) {
     EXPECT_NE(header.find("#define FONT_7UP_WIDTH 0\n"), std::string::npos) << header;
     EXPECT_NE(header.find("#define FONT_7UP_HEIGHT 7\n"), std::string::npos);
     EXPECT_EQ(header.find("font_7up_pixels"), std::string::npos);
-    const std::string check = std::string(QKF_C_COMPILER) + " -fsyntax-only -x c -Wall -Werror " +
-                              tooltest::shell_quoted(path("7up.h"));
-    EXPECT_EQ(std::system(check.c_str()), 0);
+    const auto checked = testsupport::run_process(
+        {QKF_C_COMPILER, "-fsyntax-only", "-x", "c", "-Wall", "-Werror", path("7up.h")});
+    EXPECT_EQ(checked.exitCode, 0) << testsupport::describe(checked);
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "run_process.h"
+#include "scratch_folder.h"
 
 namespace tooltest {
 
@@ -20,18 +23,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-inline std::string shell_quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
 
 inline std::string read_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -60,38 +51,30 @@ constexpr int kRunSeconds = 120;
 
 class ScratchFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qkf_tool_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf " + shell_quoted(folder_);
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_TRUE(scratch_.made()); }
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
 
     // Runs qkf in `workingFolder` (the scratch folder when empty).
     Outcome run(const std::vector<std::string>& args, const std::string& workingFolder = "") const {
+        testsupport::ProcessOptions options;
+        options.workingFolder = workingFolder.empty() ? folder_ : workingFolder;
+        options.timeout = std::chrono::seconds(kRunSeconds);
         // A sanitizer build lists the leak suppressions it used on stderr at exit;
         // that report is not the tool's output.
-        std::string command =
-            "cd " + shell_quoted(workingFolder.empty() ? folder_ : workingFolder) +
-            " && LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" ";
-        // A hang fails the test (exit 124) instead of stopping the suite.
-        command += "timeout -k 5 " + std::to_string(kRunSeconds) + " " + shell_quoted(QKF_BINARY);
-        for (const std::string& arg : args)
-            command += " " + shell_quoted(arg);
-        command += " >" + shell_quoted(path(".out")) + " 2>" + shell_quoted(path(".err"));
-        const int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = read_text(path(".out"));
-        outcome.err = read_text(path(".err"));
-        return outcome;
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        options.environment = {
+            {"LSAN_OPTIONS",
+             (lsan != nullptr && lsan[0] != '\0' ? std::string(lsan) + ":" : std::string()) +
+                 "print_suppressions=0"}};
+        std::vector<std::string> command{QKF_BINARY};
+        command.insert(command.end(), args.begin(), args.end());
+        const testsupport::ProcessResult result = testsupport::run_process(command, options);
+        // A hang or a crash fails the test as an exit code no run of qkf gives.
+        return Outcome{result.exitCode, result.out, result.err};
     }
 
-    std::string folder_;
+    testsupport::ScratchFolder scratch_{"qkf_tool_"};
+    std::string folder_ = scratch_.path();
 };
 
 }  // namespace tooltest

@@ -1,8 +1,6 @@
-// PNG reading and writing for the test support's screenshots and reference pictures,
+// PNG reading and writing for screenshots of the test display,
 // through libpng's simplified interface (8-bit RGB).
 #include <png.h>
-
-#include <cstdio>
 
 #include "winapi_testing.h"
 
@@ -57,52 +55,6 @@ bool load_png(const std::string& path, Image* image, std::string* error) {
                            (static_cast<std::uint32_t>(rgb[3 * i + 2]) << 16);
     }
     return true;
-}
-
-bool matches_reference(const Image& actual, const std::string& referencePath,
-                       const std::string& outputDir, const std::string& name,
-                       std::string* message) {
-    Image expected;
-    std::string error;
-    const bool loaded = load_png(referencePath, &expected, &error);
-    if (loaded && expected.width == actual.width && expected.height == actual.height &&
-        expected.pixels == actual.pixels) {
-        return true;
-    }
-    const std::string actualPath = outputDir + "/" + name + ".actual.png";
-    const std::string expectedPath = outputDir + "/" + name + ".expected.png";
-    save_png(actual, actualPath, nullptr);
-    std::string detail;
-    if (!loaded) {
-        detail = "reference unreadable (" + error + ")";
-    } else {
-        save_png(expected, expectedPath, nullptr);
-        if (expected.width != actual.width || expected.height != actual.height) {
-            detail = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
-                     " instead of " + std::to_string(expected.width) + "x" +
-                     std::to_string(expected.height);
-        } else {
-            std::size_t differing = 0;
-            std::size_t first = 0;
-            for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-                if (actual.pixels[i] != expected.pixels[i]) {
-                    if (differing++ == 0) {
-                        first = i;
-                    }
-                }
-            }
-            char where[96];
-            std::snprintf(where, sizeof where, "%zu pixels differ, first at (%d, %d)", differing,
-                          static_cast<int>(first % static_cast<std::size_t>(actual.width)),
-                          static_cast<int>(first / static_cast<std::size_t>(actual.width)));
-            detail = where;
-        }
-    }
-    if (message != nullptr) {
-        *message =
-            detail + "; actual: " + actualPath + (loaded ? ", expected: " + expectedPath : "");
-    }
-    return false;
 }
 
 }  // namespace winapi_testing

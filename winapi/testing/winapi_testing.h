@@ -101,11 +101,6 @@ Image window_pixels(HWND window);  // the whole outer window
 Image screen_pixels(const RECT& area);
 bool save_png(const Image& image, const std::string& path, std::string* error);
 bool load_png(const std::string& path, Image* image, std::string* error);
-// Compares `actual` with the PNG at `referencePath` pixel for pixel. On a mismatch
-// writes "<name>.actual.png" and "<name>.expected.png" into `outputDir` and explains,
-// with both paths, in *message.
-bool matches_reference(const Image& actual, const std::string& referencePath,
-                       const std::string& outputDir, const std::string& name, std::string* message);
 
 std::size_t live_window_count();
 std::size_t live_gdi_object_count();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "winapi_testing.h"
+#include "window_reference.h"
 #include "windows.h"
 
 namespace controls_test {
@@ -124,17 +125,10 @@ class ControlsTest : public ::testing::Test {
         wt::run_until_idle();
     }
 
-    // Compares with data/<name>.png; QKWIN_UPDATE_REFERENCES=1 writes it instead.
+    // Compares with data/<name>.png; QKF_UPDATE_REFERENCES=1 writes it instead.
     static void expect_reference(const wt::Image& image, const std::string& name) {
-        const std::string reference = std::string(QKWIN_TEST_DATA) + "/" + name + ".png";
-        if (std::getenv("QKWIN_UPDATE_REFERENCES") != nullptr) {
-            std::string error;
-            ASSERT_TRUE(wt::save_png(image, reference, &error)) << error;
-            return;
-        }
-        std::string message;
-        EXPECT_TRUE(wt::matches_reference(image, reference, QKWIN_TEST_OUTPUT, name, &message))
-            << message;
+        EXPECT_TRUE(
+            testsupport::matches_reference(image, QKWIN_TEST_DATA, QKWIN_TEST_OUTPUT, name));
     }
 
     HWND parent_ = nullptr;

@@ -13,6 +13,7 @@
 #include "dialogs/file_dialog_internal.h"
 #include "dialogs/file_list.h"
 #include "winapi_testing.h"
+#include "window_reference.h"
 #include "windows.h"
 
 namespace dialogtest {
@@ -167,18 +168,10 @@ inline HWND make_owner() {
 }
 
 // Compares a window's pixels with the reference picture, or writes the picture as
-// the new reference when QKWIN_UPDATE_REFERENCES is set.
+// the new reference when QKF_UPDATE_REFERENCES is set.
 inline void expect_screenshot(HWND window, const std::string& name) {
     const wt::Image image = wt::window_pixels(window);
-    const std::string reference = std::string(QKWIN_TEST_DATA) + "/" + name + ".png";
-    if (std::getenv("QKWIN_UPDATE_REFERENCES") != nullptr) {
-        std::string error;
-        EXPECT_TRUE(wt::save_png(image, reference, &error)) << error;
-        return;
-    }
-    std::string message;
-    EXPECT_TRUE(wt::matches_reference(image, reference, QKWIN_TEST_OUTPUT, name, &message))
-        << message;
+    EXPECT_TRUE(testsupport::matches_reference(image, QKWIN_TEST_DATA, QKWIN_TEST_OUTPUT, name));
 }
 
 }  // namespace dialogtest

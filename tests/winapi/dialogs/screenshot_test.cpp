@@ -1,18 +1,19 @@
 // Screenshots of the Open, Save As and colour dialogs, compared pixel for pixel with
-// the reference pictures in data/ (QKWIN_UPDATE_REFERENCES=1 writes them anew).
+// the reference pictures in data/ (QKF_UPDATE_REFERENCES=1 writes them anew).
 #include "windows.h"
 // <windows.h> before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <cstring>
+#include <cstddef>
 #include <string>
 
 #include "commdlg.h"
+#include "dialog_control_ids.h"
 #include "dialog_driver.h"
 #include "dialogs/colour_dialog_internal.h"
-#include "temp_folder.h"
+#include "scratch_folder.h"
+#include "window_reference.h"
 
 namespace {
 
@@ -21,12 +22,13 @@ namespace wt = winapi_testing;
 
 constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
 
-// The folder path shows in the picture, so it must be the same on every run.
-class FixedFolder {
+// A fixed-name folder inside a per-run scratch folder, so two runs never share it.
+// The dialog shows its full path in the Look in box, random part and all; the
+// screenshots blank that box's text (see expect_file_dialog_screenshot).
+class ShotFolder {
   public:
-    explicit FixedFolder(const std::string& name) : path_("/tmp/qkfont-dialog-shots-" + name) {
-        std::string command = "rm -rf '" + path_ + "'";
-        if (std::system(command.c_str()) != 0 || mkdir(path_.c_str(), 0755) != 0) {
+    explicit ShotFolder(const std::string& name) : path_(scratch_ / name) {
+        if (!scratch_.made() || !scratch_.make_folder(name)) {
             ADD_FAILURE() << "cannot make " << path_;
         }
         for (const char* folder : {"Fonts", "Pictures"}) {
@@ -36,23 +38,36 @@ class FixedFolder {
                                  "\xC3\x9C"
                                  "ber.qkf",
                                  "broken\xFF.qkf"}) {
-            FILE* f = std::fopen((path_ + "/" + file).c_str(), "wb");
-            if (f != nullptr) {
-                std::fclose(f);
-            }
-        }
-    }
-    ~FixedFolder() {
-        const std::string command = "rm -rf '" + path_ + "'";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "could not remove %s\n", path_.c_str());
+            scratch_.write_file(name + "/" + file);
         }
     }
     const std::string& path() const { return path_; }
 
   private:
+    testsupport::ScratchFolder scratch_{"qkfont-dialog-shots-"};
     std::string path_;
 };
+
+// The file dialog's screenshot with the text of its Look in box painted over in one
+// colour: the rest of the box (edge, arrow) stays in the comparison.
+void expect_file_dialog_screenshot(HWND dialog, const std::string& name) {
+    wt::Image image = wt::window_pixels(dialog);
+    RECT window;
+    RECT box;
+    GetWindowRect(dialog, &window);
+    GetWindowRect(GetDlgItem(dialog, dialog_ids::kLookInId), &box);
+    constexpr int kEdge = 2;
+    constexpr int kArrowWidth = 16;
+    for (LONG y = box.top + kEdge; y < box.bottom - kEdge; ++y) {
+        for (LONG x = box.left + kEdge; x < box.right - kEdge - kArrowWidth; ++x) {
+            const auto at =
+                static_cast<std::size_t>(y - window.top) * static_cast<std::size_t>(image.width) +
+                static_cast<std::size_t>(x - window.left);
+            image.pixels[at] = RGB(255, 0, 255);
+        }
+    }
+    EXPECT_TRUE(testsupport::matches_reference(image, QKWIN_TEST_DATA, QKWIN_TEST_OUTPUT, name));
+}
 
 class DialogScreenshotTest : public ::testing::Test {
   protected:
@@ -68,7 +83,7 @@ class DialogScreenshotTest : public ::testing::Test {
 };
 
 TEST_F(DialogScreenshotTest, OpenDialog) {
-    FixedFolder folder("open");
+    ShotFolder folder("open");
     char file[MAX_PATH] = "*.qkf";
     OPENFILENAMEA record{};
     record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
@@ -83,14 +98,14 @@ TEST_F(DialogScreenshotTest, OpenDialog) {
     Script script;
     script.then([&] { dialogtest::click_entry(GetActiveWindow(), "courier.qkf", false); })
         .then([&] {
-            dialogtest::expect_screenshot(GetActiveWindow(), "open_dialog");
+            expect_file_dialog_screenshot(GetActiveWindow(), "open_dialog");
             wt::press_key(VK_ESCAPE);
         });
     EXPECT_FALSE(GetOpenFileNameA(&record));
 }
 
 TEST_F(DialogScreenshotTest, SaveDialog) {
-    FixedFolder folder("save");
+    ShotFolder folder("save");
     char file[MAX_PATH] = "";
     OPENFILENAMEA record{};
     record.lStructSize = sizeof(record);
@@ -104,7 +119,7 @@ TEST_F(DialogScreenshotTest, SaveDialog) {
     record.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     Script script;
     script.then([&] { wt::type_text("newfont.qkf"); }).then([&] {
-        dialogtest::expect_screenshot(GetActiveWindow(), "save_dialog");
+        expect_file_dialog_screenshot(GetActiveWindow(), "save_dialog");
         wt::press_key(VK_ESCAPE);
     });
     EXPECT_FALSE(GetSaveFileNameA(&record));

@@ -1,5 +1,5 @@
 // A picture of the font dialog compared pixel for pixel with data/font_dialog.png
-// (QKWIN_UPDATE_REFERENCES=1 writes it anew). The dialog lists a fixed catalog, so
+// (QKF_UPDATE_REFERENCES=1 writes it anew). The dialog lists a fixed catalog, so
 // the picture does not depend on which other fonts the machine has; the sample is
 // drawn in Liberation Sans, which every machine of the project installs.
 #include "windows.h"

@@ -3,7 +3,6 @@
 // back afterwards, and the folder is removed with everything in it.
 #pragma once
 
-#include <ftw.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace qkwintest {
 
 class Sandbox {
   public:
     Sandbox() {
-        char pattern[] = "/tmp/qkwin_reg_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made != nullptr ? made : "";
+        path_ = scratch_.path();
         remember("QKWIN_REGISTRY_FILE", registry_file());
         remember("QKWIN_DATA_HOME", data_home());
     }
@@ -32,9 +31,6 @@ class Sandbox {
             } else {
                 unsetenv(saved.name.c_str());
             }
-        }
-        if (!path_.empty()) {
-            nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
         }
     }
     Sandbox(const Sandbox&) = delete;
@@ -57,9 +53,7 @@ class Sandbox {
         std::string value;
         bool had = false;
     };
-    static int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
-        return std::remove(path);
-    }
+    testsupport::ScratchFolder scratch_{"qkwin_reg_"};
     std::string path_;
     std::vector<Saved> saved_;
 };

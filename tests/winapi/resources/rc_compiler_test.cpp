@@ -1,8 +1,6 @@
 // The resource compiler on its own: what it reads from good scripts, the exact
 // "file:line: reason" of each malformed script, and the program's exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include "rc_script.h"
+#include "run_process.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -23,27 +23,14 @@ using qkrc::MenuNode;
 // A scratch folder of its own for each test, removed afterwards.
 class ScriptFolder {
   public:
-    ScriptFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("qkrc_test_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScriptFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-
     std::string write(const std::string& name, const std::string& contents) const {
-        const std::string file = (path_ / name).string();
-        std::ofstream(file, std::ios::binary) << contents;
-        return file;
+        scratch_.write_file(name, contents);
+        return path(name);
     }
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
+    std::string path(const std::string& name) const { return scratch_ / name; }
 
   private:
-    fs::path path_;
+    testsupport::ScratchFolder scratch_{"qkrc_test_"};
 };
 
 std::string read_text(const std::string& path) {
@@ -291,11 +278,11 @@ TEST(ResourceCompiler, ReadsEveryFileThroughTheGivenReader) {
 }
 
 // Runs qkrc, returning its exit status with its standard error in `errors`.
-int run_compiler(const std::string& arguments, const std::string& errors) {
-    const std::string command =
-        std::string("\"") + QKRC_PATH + "\" " + arguments + " 2> \"" + errors + "\"";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run_compiler(std::vector<std::string> arguments, std::string* errors) {
+    arguments.insert(arguments.begin(), QKRC_PATH);
+    const testsupport::ProcessResult result = testsupport::run_process(arguments);
+    *errors = result.err;
+    return result.exitCode;
 }
 
 TEST(ResourceCompilerProgram, WritesSourceAndDepfileOrFailsTheBuild) {
@@ -304,10 +291,10 @@ TEST(ResourceCompilerProgram, WritesSourceAndDepfileOrFailsTheBuild) {
     const std::string good = folder.write("good.rc", "5 BITMAP \"bmp1.bmp\"\n6 MENU { }\n");
     const std::string output = folder.path("out.cpp");
     const std::string depfile = folder.path("out.d");
-    const std::string errors = folder.path("errors.txt");
+    std::string errors;
 
-    EXPECT_EQ(run_compiler(good + " -o " + output + " --depfile " + depfile, errors), 0);
-    EXPECT_EQ(read_text(errors), "");
+    EXPECT_EQ(run_compiler({good, "-o", output, "--depfile", depfile}, &errors), 0);
+    EXPECT_EQ(errors, "");
     const std::string source = read_text(output);
     EXPECT_NE(source.find("register_resources"), std::string::npos);
     EXPECT_NE(source.find("0x42, 0x4d,"), std::string::npos);  // "BM"
@@ -316,15 +303,15 @@ TEST(ResourceCompilerProgram, WritesSourceAndDepfileOrFailsTheBuild) {
 
     const std::string bad = folder.write("bad.rc", "5 BITMAP \"bmp1.bmp\"\n6 MENU\nBEGIN\n");
     fs::remove(output);
-    EXPECT_EQ(run_compiler(bad + " -o " + output, errors), 1);
-    EXPECT_EQ(read_text(errors), bad + ":3: BEGIN without a matching END\n");
+    EXPECT_EQ(run_compiler({bad, "-o", output}, &errors), 1);
+    EXPECT_EQ(errors, bad + ":3: BEGIN without a matching END\n");
     EXPECT_FALSE(fs::exists(output));
 
-    EXPECT_EQ(run_compiler(folder.path("none.rc") + " -o " + output, errors), 1);
-    EXPECT_EQ(read_text(errors), folder.path("none.rc") + ": cannot open the script\n");
+    EXPECT_EQ(run_compiler({folder.path("none.rc"), "-o", output}, &errors), 1);
+    EXPECT_EQ(errors, folder.path("none.rc") + ": cannot open the script\n");
 
-    EXPECT_EQ(run_compiler(good, errors), 2);
-    EXPECT_EQ(read_text(errors), "usage: qkrc SCRIPT.rc -o OUTPUT.cpp [--depfile DEPFILE]\n");
+    EXPECT_EQ(run_compiler({good}, &errors), 2);
+    EXPECT_EQ(errors, "usage: qkrc SCRIPT.rc -o OUTPUT.cpp [--depfile DEPFILE]\n");
 }
 
 }  // namespace

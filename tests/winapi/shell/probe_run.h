@@ -3,12 +3,12 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "run_process.h"
 
 namespace qkwintest {
 
@@ -18,35 +18,8 @@ struct ProbeRun {
 };
 
 inline ProbeRun run_program(const std::vector<std::string>& arguments) {
-    ProbeRun run;
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) {
-        return run;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    char chunk[4096];
-    for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) {
-        run.output.append(chunk, static_cast<std::size_t>(got));
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
-    }
-    return run;
+    const testsupport::ProcessResult result = testsupport::run_process(arguments);
+    return ProbeRun{result.exitCode, result.out};
 }
 
 // A copy of the shell probe at `path`, ready to run.

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gdi_test_support.h"
+#include "run_process.h"
 #include "text_test_support.h"
 
 namespace {
@@ -41,12 +43,24 @@ TEST_P(QkfConvertMatch, EveryCharacterHasTheSamePixels) {
     const std::string output = std::string(QKWIN_TEXT_OUTPUT) + "/convert_" +
                                case_name(::testing::TestParamInfo<ConvertCase>(c, 0)) + ".qkf";
     std::remove(output.c_str());
-    const std::string command = std::string("'") + QKF_TOOL + "' convert '" + c.face + "' -o '" +
-                                output + "' -W " + std::to_string(kGlyphSide) + " -H " +
-                                std::to_string(kGlyphSide) + " -s " + std::to_string(kEmPixels) +
-                                " -c " + kColourArgument + (c.antialias ? " -a" : "") +
-                                " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> command{QKF_TOOL,
+                                     "convert",
+                                     c.face,
+                                     "-o",
+                                     output,
+                                     "-W",
+                                     std::to_string(kGlyphSide),
+                                     "-H",
+                                     std::to_string(kGlyphSide),
+                                     "-s",
+                                     std::to_string(kEmPixels),
+                                     "-c",
+                                     kColourArgument};
+    if (c.antialias) {
+        command.push_back("-a");
+    }
+    const auto converted = testsupport::run_process(command);
+    ASSERT_EQ(converted.exitCode, 0) << testsupport::describe(converted);
     qkFont font;
     zero(&font);
     read_font(&font, output.c_str());

@@ -7,6 +7,7 @@
 #include "gdi_test_support.h"
 #include "text_test_support.h"
 #include "winapi_testing.h"
+#include "window_reference.h"
 
 namespace {
 
@@ -113,11 +114,8 @@ winapi_testing::Image draw_sample() {
 
 TEST(TextSample, MatchesTheReferencePicture) {
     const winapi_testing::Image image = draw_sample();
-    std::string message;
-    EXPECT_TRUE(winapi_testing::matches_reference(image,
-                                                  std::string(QKWIN_TEXT_DATA) + "/text_sample.png",
-                                                  QKWIN_TEXT_OUTPUT, "text_sample", &message))
-        << message;
+    EXPECT_TRUE(
+        testsupport::matches_reference(image, QKWIN_TEXT_DATA, QKWIN_TEXT_OUTPUT, "text_sample"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "sample_app.h"
 #include "winapi_testing.h"
+#include "window_reference.h"
 
 namespace {
 
@@ -204,16 +205,8 @@ TEST_F(MenuKeyboardTest, AMenuOpenedWithAltFShowsItsMnemonicsUnderlined) {
     area.bottom = popup.bottom + 4;
     area.right = std::max(area.right, popup.right + 4);
     const wt::Image screen = wt::screen_pixels(area);
-    const std::string reference = std::string(QKWIN_TEST_DATA) + "/sample_keyboard_menu.png";
-    if (std::getenv("QKWIN_UPDATE_REFERENCES") != nullptr) {
-        std::string error;
-        ASSERT_TRUE(wt::save_png(screen, reference, &error)) << error;
-        return;
-    }
-    std::string message;
-    EXPECT_TRUE(wt::matches_reference(screen, reference, QKWIN_TEST_OUTPUT, "sample_keyboard_menu",
-                                      &message))
-        << message;
+    EXPECT_TRUE(testsupport::matches_reference(screen, QKWIN_TEST_DATA, QKWIN_TEST_OUTPUT,
+                                               "sample_keyboard_menu"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "sample_app.h"
 #include "winapi_testing.h"
+#include "window_reference.h"
 
 namespace {
 
@@ -35,17 +36,10 @@ class SampleWindowTest : public ::testing::Test {
         sample::release_objects();
     }
 
-    // Compares with data/<name>.png; QKWIN_UPDATE_REFERENCES=1 writes it instead.
+    // Compares with data/<name>.png; QKF_UPDATE_REFERENCES=1 writes it instead.
     void expect_reference(const wt::Image& image, const std::string& name) {
-        const std::string reference = std::string(QKWIN_TEST_DATA) + "/" + name + ".png";
-        if (std::getenv("QKWIN_UPDATE_REFERENCES") != nullptr) {
-            std::string error;
-            ASSERT_TRUE(wt::save_png(image, reference, &error)) << error;
-            return;
-        }
-        std::string message;
-        EXPECT_TRUE(wt::matches_reference(image, reference, QKWIN_TEST_OUTPUT, name, &message))
-            << message;
+        EXPECT_TRUE(
+            testsupport::matches_reference(image, QKWIN_TEST_DATA, QKWIN_TEST_OUTPUT, name));
     }
 
     COLORREF pixel(int x, int y) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "test_windows.h"
+#include "window_reference.h"
 
 namespace {
 
@@ -322,16 +323,8 @@ TEST(SystemCommandsTest, ACaptionTooLongForItsBarEndsWithDotsBeforeTheBoxes) {
     HWND window = shown(fixture.top(testwin::kClassName, WS_SYSMENU | WS_MINIMIZEBOX, 220, 120,
                                     "qkFont Editor - /home/someone/fonts/a rather long name.qkf"));
     const wt::Image image = wt::window_pixels(window);
-    const std::string reference = std::string(QKWIN_TEST_DATA) + "/caption_ellipsis.png";
-    if (std::getenv("QKWIN_UPDATE_REFERENCES") != nullptr) {
-        std::string error;
-        ASSERT_TRUE(wt::save_png(image, reference, &error)) << error;
-        return;
-    }
-    std::string message;
-    EXPECT_TRUE(
-        wt::matches_reference(image, reference, QKWIN_TEST_OUTPUT, "caption_ellipsis", &message))
-        << message;
+    EXPECT_TRUE(testsupport::matches_reference(image, QKWIN_TEST_DATA, QKWIN_TEST_OUTPUT,
+                                               "caption_ellipsis"));
 }
 
 }  // namespace
