@@ -15,7 +15,8 @@ namespace winapi {
 // (surface coordinates); drawing is clipped to `clip` (surface coordinates, right/bottom
 // exclusive) and to the surface. `window` is the window it belongs to (for WindowFromDC etc.).
 HDC gdi_create_surface_dc(Surface* target, POINT origin, RECT clip, HWND window);
-// Deletes a DC made by gdi_create_surface_dc (used by ReleaseDC and EndPaint); FALSE for any other.
+// Deletes a DC made by gdi_create_surface_dc (ReleaseDC and EndPaint reach it through
+// gdi_give_back_dc); FALSE for any other.
 BOOL gdi_delete_surface_dc(HDC dc);
 HWND gdi_dc_window(HDC dc);  // nullptr if not a window DC
 // A new 32-bit bitmap object holding a copy of `pixels` (width*height, row-major) — for
