@@ -1,3 +1,5 @@
+// The editor's text rules: command-line, title and message texts, and number fields
+// read leniently, as a user types them.
 #include "editor_rules.h"
 
 #include <climits>
@@ -15,7 +17,9 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Skips white space and reads the sign; returns the first digit position.
 const char* read_sign(const char* text, bool* negative) {
@@ -49,7 +53,9 @@ std::optional<std::string> command_line_path(const char* tail) {
     return path;
 }
 
-bool path_fits(const std::string& path) { return path.size() <= kMaxPathChars; }
+bool path_fits(const std::string& path) {
+    return path.size() <= kMaxPathChars;
+}
 
 std::string title_text(const char* fileName) {
     return std::string("qkFont Editor - ") + (fileName != nullptr ? fileName : "");

@@ -1,8 +1,22 @@
+// The glyph grid's geometry and the drawing tools, on the document record alone:
+// every change returns the rectangle that needs repainting, and the window code
+// passes it on.
 #include "editor_state.h"
 
 #include <algorithm>
 
 #include "editor_rules.h"
+
+namespace {
+
+// The main window holds the grid and, right of and below it, the colour fields,
+// the character list, the tool buttons and its own frame.
+constexpr int kMainWindowExtraWidth = 150;
+constexpr int kMainWindowExtraHeight = 100;
+// A fill repaints the grid and the margin around it, where the outline lies.
+constexpr int kFillRepaintMargin = 25;
+
+}  // namespace
 
 Rect EditorState::cellRect(GridCell cell) const {
     const int left = kGridLeft + kCellSide * cell.x;
@@ -22,7 +36,8 @@ Rect EditorState::fullRepaintArea() const {
 }
 
 WindowSize EditorState::mainWindowSize() const {
-    return WindowSize{kCellSide * font.width + 150, kCellSide * font.height + 100};
+    return WindowSize{kCellSide * font.width + kMainWindowExtraWidth,
+                      kCellSide * font.height + kMainWindowExtraHeight};
 }
 
 namespace {
@@ -67,11 +82,13 @@ std::optional<Rect> EditorState::applyTool(int px, int py) {
     }
     if (tool == Tool::Fill) {
         replaceColour(old, colour);
-        return Rect{0, 0, kCellSide * font.width + 25, kCellSide * font.height + 25};
+        return Rect{0, 0, kCellSide * font.width + kFillRepaintMargin,
+                    kCellSide * font.height + kFillRepaintMargin};
     }
     pixel = colour;
+    // The cell and the grid lines around it, one pixel on each side.
     const Rect square = cellRect(*cell);
-    return Rect{square.left - 1, square.top - 1, square.left + 11, square.top + 11};
+    return Rect{square.left - 1, square.top - 1, square.right + 1, square.bottom + 1};
 }
 
 void EditorState::replaceColour(int from, int to) {

@@ -61,16 +61,23 @@ struct EditorState {
     EditorState(const EditorState&) = delete;
     EditorState& operator=(const EditorState&) = delete;
 
+    // Client-area pixels of one grid cell.
     Rect cellRect(GridCell cell) const;
+    // The grid of the current font, from the client area's corner.
     Rect gridArea() const;
     // The full repaint rectangle joined with the grid area of the current font.
     Rect fullRepaintArea() const;
+    // The main window's outer size for the current font.
     WindowSize mainWindowSize() const;
+    // The cell under client point (px, py); nothing off the grid or without a font.
     std::optional<GridCell> hitCell(int px, int py) const;
     // Paints at (px, py) with the current tool; returns the area to repaint, or
     // nothing when no pixel changed.
     std::optional<Rect> applyTool(int px, int py);
+    // Every pixel of the current glyph in colour `from` becomes `to` (the Fill tool).
     void replaceColour(int from, int to);
+    // The colour the three colour fields' texts give, red in the low byte.
     static int packColour(const char* red, const char* green, const char* blue);
+    // The text of the label that names the current tool.
     static const char* toolLabel(Tool tool);
 };

@@ -1,3 +1,4 @@
+// The .qkf header check: the same limits as the font reader, on the first 16 bytes.
 #include "font_file_check.h"
 
 #include <cstdint>

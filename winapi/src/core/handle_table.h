@@ -224,6 +224,17 @@ class InlineHandleTable {
 
     std::size_t size() const { return slotCount_ - freeCount_; }
 
+    // Calls visit(handle, object) for every live record, in slot order.
+    template <typename Visitor>
+    void forEach(Visitor&& visit) {
+        for (std::uint32_t index = 0; index < slotCount_; ++index) {
+            Slot& slot = slotAt(index);
+            if (slot.key != 0) {
+                visit(slot.key, slot.object);
+            }
+        }
+    }
+
     // The platform's own ceiling on the graphics handles one program may hold.
     static constexpr std::uint32_t kMaxSlots = 65536;
 

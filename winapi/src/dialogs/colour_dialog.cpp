@@ -72,14 +72,14 @@ Hsl spectrum_hsl(int x, int y, double luminance) {
     return hsl;
 }
 
-void make_spectrum(ColourDialog& d) {
+void make_spectrum(ColourDialog& colourDialog) {
     const RECT area = spectrum_area();
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    HDC screen = GetDC(d.dialog);
+    HDC screen = GetDC(colourDialog.dialog);
     HDC memory = CreateCompatibleDC(screen);
-    d.spectrum = CreateCompatibleBitmap(screen, width, height);
-    const HGDIOBJ previous = SelectObject(memory, d.spectrum);
+    colourDialog.spectrum = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previous = SelectObject(memory, colourDialog.spectrum);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             SetPixel(memory, x, y, hsl_to_rgb(spectrum_hsl(x, y, 0.5)));
@@ -87,59 +87,62 @@ void make_spectrum(ColourDialog& d) {
     }
     SelectObject(memory, previous);
     DeleteDC(memory);
-    ReleaseDC(d.dialog, screen);
+    ReleaseDC(colourDialog.dialog, screen);
 }
 
-void set_fields(ColourDialog& d) {
-    d.updatingFields = true;
-    const int values[3] = {GetRValue(d.current), GetGValue(d.current), GetBValue(d.current)};
+void set_fields(ColourDialog& colourDialog) {
+    colourDialog.updatingFields = true;
+    const int values[3] = {GetRValue(colourDialog.current), GetGValue(colourDialog.current),
+                           GetBValue(colourDialog.current)};
     for (int i = 0; i < 3; ++i) {
-        SetWindowTextA(d.fields[i], std::to_string(values[i]).c_str());
+        SetWindowTextA(colourDialog.fields[i], std::to_string(values[i]).c_str());
     }
-    d.updatingFields = false;
+    colourDialog.updatingFields = false;
 }
 
-void invalidate_colour_parts(ColourDialog& d) {
-    InvalidateRect(d.dialog, nullptr, FALSE);
+void invalidate_colour_parts(ColourDialog& colourDialog) {
+    InvalidateRect(colourDialog.dialog, nullptr, FALSE);
 }
 
 // A new current colour; swatches stay marked only while they show it.
-void set_current(ColourDialog& d, COLORREF colour, bool fromFields, bool keepHsl = false) {
-    d.current = colour;
+void set_current(ColourDialog& colourDialog, COLORREF colour, bool fromFields,
+                 bool keepHsl = false) {
+    colourDialog.current = colour;
     if (!keepHsl) {
-        d.hsl = rgb_to_hsl(colour);
+        colourDialog.hsl = rgb_to_hsl(colour);
     }
-    if (d.selectedBasic >= 0 && basic_colour(d.selectedBasic) != colour) {
-        d.selectedBasic = -1;
+    if (colourDialog.selectedBasic >= 0 && basic_colour(colourDialog.selectedBasic) != colour) {
+        colourDialog.selectedBasic = -1;
     }
-    if (d.selectedCustom >= 0 && d.custom[d.selectedCustom] != colour) {
-        d.selectedCustom = -1;
+    if (colourDialog.selectedCustom >= 0 &&
+        colourDialog.custom[colourDialog.selectedCustom] != colour) {
+        colourDialog.selectedCustom = -1;
     }
     if (!fromFields) {
-        set_fields(d);
+        set_fields(colourDialog);
     }
-    invalidate_colour_parts(d);
+    invalidate_colour_parts(colourDialog);
 }
 
-void read_fields(ColourDialog& d) {
-    if (d.updatingFields) {
+void read_fields(ColourDialog& colourDialog) {
+    if (colourDialog.updatingFields) {
         return;
     }
     int values[3] = {};
     for (int i = 0; i < 3; ++i) {
         char text[kFieldTextLimit + 1] = "";
-        GetWindowTextA(d.fields[i], text, sizeof(text));
+        GetWindowTextA(colourDialog.fields[i], text, sizeof(text));
         bool clamped = false;
         values[i] = parse_component(text, &clamped);
         if (clamped) {
             // Out of range: the field shows the largest value instead.
-            d.updatingFields = true;
-            SetWindowTextA(d.fields[i], "255");
-            SendMessageA(d.fields[i], EM_SETSEL, 3, 3);
-            d.updatingFields = false;
+            colourDialog.updatingFields = true;
+            SetWindowTextA(colourDialog.fields[i], "255");
+            SendMessageA(colourDialog.fields[i], EM_SETSEL, 3, 3);
+            colourDialog.updatingFields = false;
         }
     }
-    set_current(d, RGB(values[0], values[1], values[2]), true);
+    set_current(colourDialog, RGB(values[0], values[1], values[2]), true);
 }
 
 void paint_swatch(HDC dc, const RECT& cell, COLORREF colour, bool selected) {
@@ -154,29 +157,30 @@ void paint_swatch(HDC dc, const RECT& cell, COLORREF colour, bool selected) {
     fill_solid(dc, inner(swatch, kEdge), colour);
 }
 
-void paint(ColourDialog& d) {
+void paint(ColourDialog& colourDialog) {
     PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(d.dialog, &paint);
+    HDC dc = BeginPaint(colourDialog.dialog, &paint);
     for (int i = 0; i < kBasicColourCount; ++i) {
-        paint_swatch(dc, basic_swatch_cell(i), basic_colour(i), i == d.selectedBasic);
+        paint_swatch(dc, basic_swatch_cell(i), basic_colour(i), i == colourDialog.selectedBasic);
     }
     for (int i = 0; i < kCustomColourCount; ++i) {
-        paint_swatch(dc, custom_swatch_cell(i), d.custom[i], i == d.selectedCustom);
+        paint_swatch(dc, custom_swatch_cell(i), colourDialog.custom[i],
+                     i == colourDialog.selectedCustom);
     }
-    if (d.full) {
+    if (colourDialog.full) {
         controls::draw_sunken_edge(dc, kSpectrumPlace);
         const RECT area = spectrum_area();
         HDC memory = CreateCompatibleDC(dc);
-        const HGDIOBJ previous = SelectObject(memory, d.spectrum);
+        const HGDIOBJ previous = SelectObject(memory, colourDialog.spectrum);
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, 0,
                0, SRCCOPY);
         SelectObject(memory, previous);
         DeleteDC(memory);
         // A cross marks the hue and saturation in use.
         const int markX =
-            area.left + static_cast<int>(d.hsl.hue / 360.0 * (area.right - area.left));
-        const int markY =
-            area.top + static_cast<int>((1.0 - d.hsl.saturation) * (area.bottom - area.top - 1));
+            area.left + static_cast<int>(colourDialog.hsl.hue / 360.0 * (area.right - area.left));
+        const int markY = area.top + static_cast<int>((1.0 - colourDialog.hsl.saturation) *
+                                                      (area.bottom - area.top - 1));
         const RECT across{std::max<LONG>(area.left, markX - 5), markY,
                           std::min<LONG>(area.right, markX + 6), markY + 1};
         const RECT down{markX, std::max<LONG>(area.top, markY - 5), markX + 1,
@@ -188,13 +192,14 @@ void paint(ColourDialog& d) {
         const RECT bar = luminance_area();
         const int height = bar.bottom - bar.top;
         for (int y = 0; y < height; ++y) {
-            Hsl shade = d.hsl;
+            Hsl shade = colourDialog.hsl;
             shade.luminance = 1.0 - static_cast<double>(y) / (height - 1);
             fill_solid(dc, RECT{bar.left, bar.top + y, bar.right, bar.top + y + 1},
                        hsl_to_rgb(shade));
         }
         // A small black triangle beside the bar points at the luminance in use.
-        const int markerY = bar.top + static_cast<int>((1.0 - d.hsl.luminance) * (height - 1));
+        const int markerY =
+            bar.top + static_cast<int>((1.0 - colourDialog.hsl.luminance) * (height - 1));
         controls::fill_colour(dc,
                               RECT{kLuminancePlace.right, kLuminancePlace.top - kLuminanceMarker,
                                    kLuminancePlace.right + kLuminanceMarker + 3,
@@ -206,9 +211,9 @@ void paint(ColourDialog& d) {
         }
 
         controls::draw_sunken_edge(dc, kPreviewPlace);
-        fill_solid(dc, inner(kPreviewPlace, kEdge), d.current);
+        fill_solid(dc, inner(kPreviewPlace, kEdge), colourDialog.current);
     }
-    EndPaint(d.dialog, &paint);
+    EndPaint(colourDialog.dialog, &paint);
 }
 
 int swatch_at(POINT point, RECT (*cell)(int), int count) {
@@ -221,172 +226,176 @@ int swatch_at(POINT point, RECT (*cell)(int), int count) {
     return -1;
 }
 
-void track(ColourDialog& d, POINT point) {
-    if (d.drag == Drag::kSpectrum) {
+void track(ColourDialog& colourDialog, POINT point) {
+    if (colourDialog.drag == Drag::kSpectrum) {
         const RECT area = spectrum_area();
-        double luminance = d.hsl.luminance;
+        double luminance = colourDialog.hsl.luminance;
         if (luminance <= 0.0 || luminance >= 1.0) {
             luminance = 0.5;  // black and white have no hue to show
         }
-        d.hsl = spectrum_hsl(point.x - area.left, point.y - area.top, luminance);
-        set_current(d, hsl_to_rgb(d.hsl), false, true);
-    } else if (d.drag == Drag::kLuminance) {
+        colourDialog.hsl = spectrum_hsl(point.x - area.left, point.y - area.top, luminance);
+        set_current(colourDialog, hsl_to_rgb(colourDialog.hsl), false, true);
+    } else if (colourDialog.drag == Drag::kLuminance) {
         const RECT bar = luminance_area();
         const int y = std::clamp(static_cast<int>(point.y - bar.top), 0,
                                  static_cast<int>(bar.bottom - bar.top - 1));
-        d.hsl.luminance = 1.0 - static_cast<double>(y) / (bar.bottom - bar.top - 1);
-        set_current(d, hsl_to_rgb(d.hsl), false, true);
+        colourDialog.hsl.luminance = 1.0 - static_cast<double>(y) / (bar.bottom - bar.top - 1);
+        set_current(colourDialog, hsl_to_rgb(colourDialog.hsl), false, true);
     }
 }
 
-void button_down(ColourDialog& d, POINT point) {
+void button_down(ColourDialog& colourDialog, POINT point) {
     const int basic = swatch_at(point, basic_swatch_cell, kBasicColourCount);
     const int custom = swatch_at(point, custom_swatch_cell, kCustomColourCount);
     if (basic >= 0) {
-        d.selectedBasic = basic;
-        d.selectedCustom = -1;
-        set_current(d, basic_colour(basic), false);
+        colourDialog.selectedBasic = basic;
+        colourDialog.selectedCustom = -1;
+        set_current(colourDialog, basic_colour(basic), false);
         return;
     }
     if (custom >= 0) {
-        d.selectedCustom = custom;
-        d.selectedBasic = -1;
-        d.nextCustom = custom;
-        set_current(d, d.custom[custom], false);
+        colourDialog.selectedCustom = custom;
+        colourDialog.selectedBasic = -1;
+        colourDialog.nextCustom = custom;
+        set_current(colourDialog, colourDialog.custom[custom], false);
         return;
     }
-    if (!d.full) {
+    if (!colourDialog.full) {
         return;
     }
     if (PtInRect(&kSpectrumPlace, point)) {
-        d.drag = Drag::kSpectrum;
+        colourDialog.drag = Drag::kSpectrum;
     } else if (PtInRect(&kLuminancePlace, point)) {
-        d.drag = Drag::kLuminance;
+        colourDialog.drag = Drag::kLuminance;
     }
-    if (d.drag != Drag::kNone) {
-        SetCapture(d.dialog);
-        track(d, point);
+    if (colourDialog.drag != Drag::kNone) {
+        SetCapture(colourDialog.dialog);
+        track(colourDialog, point);
     }
 }
 
-void expand(ColourDialog& d) {
-    if (d.full) {
+void expand(ColourDialog& colourDialog) {
+    if (colourDialog.full) {
         return;
     }
-    d.full = true;
+    colourDialog.full = true;
     RECT outer{0, 0, kColourDialogFullWidth, kColourDialogHeight};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(d.dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongA(d.dialog, GWL_EXSTYLE)));
-    SetWindowPos(d.dialog, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER);
-    for (HWND control : d.fullOnly) {
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(colourDialog.dialog, GWL_STYLE)),
+                       FALSE, static_cast<DWORD>(GetWindowLongA(colourDialog.dialog, GWL_EXSTYLE)));
+    SetWindowPos(colourDialog.dialog, nullptr, 0, 0, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+    for (HWND control : colourDialog.fullOnly) {
         ShowWindow(control, SW_SHOW);
     }
-    const HWND define = GetDlgItem(d.dialog, kDefineCustomId);
+    const HWND define = GetDlgItem(colourDialog.dialog, kDefineCustomId);
     const bool hadFocus = GetFocus() == define;
     EnableWindow(define, FALSE);
     if (hadFocus) {
-        focus_by_keyboard(d.fields[0]);
+        focus_by_keyboard(colourDialog.fields[0]);
     }
-    InvalidateRect(d.dialog, nullptr, TRUE);
+    InvalidateRect(colourDialog.dialog, nullptr, TRUE);
 }
 
-void add_custom(ColourDialog& d) {
-    const int slot = d.nextCustom;
-    d.custom[slot] = d.current;
-    d.selectedCustom = slot;
-    d.selectedBasic = -1;
-    d.nextCustom = (slot + 1) % kCustomColourCount;
-    invalidate_colour_parts(d);
+void add_custom(ColourDialog& colourDialog) {
+    const int slot = colourDialog.nextCustom;
+    colourDialog.custom[slot] = colourDialog.current;
+    colourDialog.selectedCustom = slot;
+    colourDialog.selectedBasic = -1;
+    colourDialog.nextCustom = (slot + 1) % kCustomColourCount;
+    invalidate_colour_parts(colourDialog);
 }
 
 // Creation order is the Tab order; each field comes right after its label, whose
 // mnemonic leads to it. The swatches and the spectrum are the mouse's.
-void create_controls(ColourDialog& d) {
+void create_controls(ColourDialog& colourDialog) {
     constexpr DWORD kStop = WS_TABSTOP | WS_GROUP;
-    create_control(d.dialog, "Static", "Basic colors:", SS_LEFT, 0, kBasicLabelPlace, 0);
-    create_control(d.dialog, "Static", "Custom colors:", SS_LEFT, 0, kCustomLabelPlace, 0);
-    HWND define = create_control(d.dialog, "Button", "&Define Custom Colors >>",
+    create_control(colourDialog.dialog, "Static", "Basic colors:", SS_LEFT, 0, kBasicLabelPlace, 0);
+    create_control(colourDialog.dialog, "Static", "Custom colors:", SS_LEFT, 0, kCustomLabelPlace,
+                   0);
+    HWND define = create_control(colourDialog.dialog, "Button", "&Define Custom Colors >>",
                                  BS_PUSHBUTTON | kStop, 0, kDefineCustomPlace, kDefineCustomId);
-    create_control(d.dialog, "Button", "OK", BS_DEFPUSHBUTTON | kStop, 0, kColourOkPlace, IDOK);
-    create_control(d.dialog, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 0, kColourCancelPlace,
-                   IDCANCEL);
-    d.fullOnly.push_back(create_control(d.dialog, "Static", "Color", SS_CENTER | WS_GROUP, 0,
-                                        kPreviewLabelPlace, 0));
+    create_control(colourDialog.dialog, "Button", "OK", BS_DEFPUSHBUTTON | kStop, 0, kColourOkPlace,
+                   IDOK);
+    create_control(colourDialog.dialog, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 0,
+                   kColourCancelPlace, IDCANCEL);
+    colourDialog.fullOnly.push_back(create_control(colourDialog.dialog, "Static", "Color",
+                                                   SS_CENTER | WS_GROUP, 0, kPreviewLabelPlace, 0));
     const char* labels[3] = {"&Red:", "&Green:", "Bl&ue:"};
     const RECT labelPlaces[3] = {kRedLabelPlace, kGreenLabelPlace, kBlueLabelPlace};
     const RECT places[3] = {kRedFieldPlace, kGreenFieldPlace, kBlueFieldPlace};
     const int ids[3] = {kRedFieldId, kGreenFieldId, kBlueFieldId};
     for (int i = 0; i < 3; ++i) {
-        d.fullOnly.push_back(create_control(d.dialog, "Static", labels[i], SS_LEFT | WS_GROUP, 0,
-                                            labelPlaces[i], 0));
-        d.fields[i] = create_control(d.dialog, "Edit", "0", ES_AUTOHSCROLL | WS_TABSTOP,
-                                     WS_EX_CLIENTEDGE, places[i], ids[i]);
-        d.fullOnly.push_back(d.fields[i]);
-        SendMessageA(d.fields[i], EM_LIMITTEXT, 3, 0);
+        colourDialog.fullOnly.push_back(create_control(colourDialog.dialog, "Static", labels[i],
+                                                       SS_LEFT | WS_GROUP, 0, labelPlaces[i], 0));
+        colourDialog.fields[i] =
+            create_control(colourDialog.dialog, "Edit", "0", ES_AUTOHSCROLL | WS_TABSTOP,
+                           WS_EX_CLIENTEDGE, places[i], ids[i]);
+        colourDialog.fullOnly.push_back(colourDialog.fields[i]);
+        SendMessageA(colourDialog.fields[i], EM_LIMITTEXT, 3, 0);
     }
-    d.fullOnly.push_back(create_control(d.dialog, "Button", "&Add to Custom Colors",
-                                        BS_PUSHBUTTON | kStop, 0, kAddCustomPlace, kAddCustomId));
-    if (!d.full) {
+    colourDialog.fullOnly.push_back(create_control(colourDialog.dialog, "Button",
+                                                   "&Add to Custom Colors", BS_PUSHBUTTON | kStop,
+                                                   0, kAddCustomPlace, kAddCustomId));
+    if (!colourDialog.full) {
         // Out of sight they must be out of the Tab order and the mnemonics too.
-        for (HWND control : d.fullOnly) {
+        for (HWND control : colourDialog.fullOnly) {
             ShowWindow(control, SW_HIDE);
         }
     }
-    if (d.full || (d.record->Flags & CC_PREVENTFULLOPEN) != 0) {
+    if (colourDialog.full || (colourDialog.record->Flags & CC_PREVENTFULLOPEN) != 0) {
         EnableWindow(define, FALSE);
     }
-    make_spectrum(d);
-    set_current(d, d.current, false);
+    make_spectrum(colourDialog);
+    set_current(colourDialog, colourDialog.current, false);
 }
 
 LRESULT colour_dialog_proc(void* state, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    ColourDialog& d = *static_cast<ColourDialog*>(state);
+    ColourDialog& colourDialog = *static_cast<ColourDialog*>(state);
     switch (message) {
         case WM_CREATE:
-            d.dialog = dialog;
-            create_controls(d);
+            colourDialog.dialog = dialog;
+            create_controls(colourDialog);
             return 0;
         case WM_NCDESTROY:
-            if (d.spectrum != nullptr) {
-                DeleteObject(d.spectrum);
-                d.spectrum = nullptr;
+            if (colourDialog.spectrum != nullptr) {
+                DeleteObject(colourDialog.spectrum);
+                colourDialog.spectrum = nullptr;
             }
             return 0;
         case WM_PAINT:
-            paint(d);
+            paint(colourDialog);
             return 0;
         case WM_LBUTTONDOWN:
-            button_down(d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            button_down(colourDialog, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_MOUSEMOVE:
-            if (d.drag != Drag::kNone) {
-                track(d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            if (colourDialog.drag != Drag::kNone) {
+                track(colourDialog, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             }
             return 0;
         case WM_LBUTTONUP:
-            if (d.drag != Drag::kNone) {
+            if (colourDialog.drag != Drag::kNone) {
                 ReleaseCapture();
             }
             return 0;
         case WM_CAPTURECHANGED:
-            d.drag = Drag::kNone;
+            colourDialog.drag = Drag::kNone;
             return 0;
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
             const WORD code = HIWORD(wParam);
             if ((id == kRedFieldId || id == kGreenFieldId || id == kBlueFieldId) &&
                 code == EN_CHANGE) {
-                read_fields(d);
+                read_fields(colourDialog);
             } else if (code == BN_CLICKED && id == IDOK) {
-                d.chosen = true;
-                d.ended = true;
+                colourDialog.chosen = true;
+                colourDialog.ended = true;
             } else if (code == BN_CLICKED && id == IDCANCEL) {
-                d.ended = true;
+                colourDialog.ended = true;
             } else if (code == BN_CLICKED && id == kAddCustomId) {
-                add_custom(d);
+                add_custom(colourDialog);
             } else if (code == BN_CLICKED && id == kDefineCustomId) {
-                expand(d);
+                expand(colourDialog);
             }
             return 0;
         }
@@ -421,41 +430,42 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc) {
         set_common_dialog_error(CDERR_STRUCTSIZE);
         return FALSE;
     }
-    ColourDialog d;
-    d.record = lpcc;
+    ColourDialog colourDialog;
+    colourDialog.record = lpcc;
     if (lpcc->lpCustColors != nullptr) {
-        std::copy(lpcc->lpCustColors, lpcc->lpCustColors + kCustomColourCount, d.custom);
+        std::copy(lpcc->lpCustColors, lpcc->lpCustColors + kCustomColourCount, colourDialog.custom);
     }
-    for (COLORREF& colour : d.custom) {
+    for (COLORREF& colour : colourDialog.custom) {
         colour &= 0x00FFFFFF;
     }
     if ((lpcc->Flags & CC_RGBINIT) != 0) {
-        d.current = lpcc->rgbResult & 0x00FFFFFF;
-        for (int i = 0; i < kBasicColourCount && d.selectedBasic < 0; ++i) {
-            d.selectedBasic = basic_colour(i) == d.current ? i : -1;
+        colourDialog.current = lpcc->rgbResult & 0x00FFFFFF;
+        for (int i = 0; i < kBasicColourCount && colourDialog.selectedBasic < 0; ++i) {
+            colourDialog.selectedBasic = basic_colour(i) == colourDialog.current ? i : -1;
         }
     }
-    d.full = (lpcc->Flags & CC_FULLOPEN) != 0 && (lpcc->Flags & CC_PREVENTFULLOPEN) == 0;
+    colourDialog.full = (lpcc->Flags & CC_FULLOPEN) != 0 && (lpcc->Flags & CC_PREVENTFULLOPEN) == 0;
 
     HWND owner =
         lpcc->hwndOwner != nullptr && IsWindow(lpcc->hwndOwner) ? lpcc->hwndOwner : nullptr;
-    DialogHost host{colour_dialog_proc, &d};
-    HWND dialog =
-        create_dialog_window("Color", d.full ? kColourDialogFullWidth : kColourDialogShortWidth,
-                             kColourDialogHeight, owner, &host);
+    DialogHost host{colour_dialog_proc, &colourDialog};
+    HWND dialog = create_dialog_window(
+        "Color", colourDialog.full ? kColourDialogFullWidth : kColourDialogShortWidth,
+        kColourDialogHeight, owner, &host);
     if (dialog == nullptr) {
         set_common_dialog_error(CDERR_DIALOGFAILURE);
         return FALSE;
     }
-    run_dialog(dialog, owner, &d.ended);
+    run_dialog(dialog, owner, &colourDialog.ended);
     // The custom colours are the user's palette: kept whether or not a colour was chosen.
     if (lpcc->lpCustColors != nullptr) {
-        std::copy(d.custom, d.custom + kCustomColourCount, lpcc->lpCustColors);
+        std::copy(colourDialog.custom, colourDialog.custom + kCustomColourCount,
+                  lpcc->lpCustColors);
     }
     set_common_dialog_error(0);
-    if (!d.chosen) {
+    if (!colourDialog.chosen) {
         return FALSE;
     }
-    lpcc->rgbResult = d.current;
+    lpcc->rgbResult = colourDialog.current;
     return TRUE;
 }

@@ -229,6 +229,9 @@ DeviceContext* insert_dc(HDC* handle) {
 void remove_dc(HDC handle, DeviceContext& dc) {
     release_selections(dc);
     GdiState& s = state();
+    if (dc.source != DcSource::Layer) {
+        --s.windowDcsOut;
+    }
     if (s.lastDc == handle) {
         s.lastDc = nullptr;
         s.lastDcRecord = nullptr;
@@ -381,6 +384,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
         return TRUE;
     }
     if (object->selections > 0) {
+        winapi::gdi_report_delete_of_selected(winapi::gdi::object_kind_name(object->kind));
         return FALSE;
     }
     // Brushes and pens own nothing beyond their slot.

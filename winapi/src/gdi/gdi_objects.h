@@ -9,6 +9,7 @@
 
 #include "core/handle_table.h"
 #include "core/surface.h"
+#include "gdi/gdi_internal.h"
 #include "windows.h"
 
 namespace winapi::gdi {
@@ -53,6 +54,12 @@ struct DeviceContext {
     COLORREF textColour = RGB(0, 0, 0);
     int backgroundMode = OPAQUE;
     int stretchMode = BLACKONWHITE;
+
+    // The debug checks' record of a window DC handed to the program: how, at which
+    // message dispatch depth, and whether a report about it went out already.
+    DcSource source = DcSource::Layer;
+    int dispatchDepth = 0;
+    bool reported = false;
 };
 
 // System colour indices run from 0 to COLOR_MENUBAR (30); some have no colour.
@@ -74,6 +81,10 @@ struct GdiState {
     // Cleared when that DC is deleted, so it never holds a stale handle.
     HDC lastDc = nullptr;
     DeviceContext* lastDcRecord = nullptr;
+    // The debug checks: window procedures being dispatched to right now, and window
+    // DCs handed to the program and not given back (the boundary looks only then).
+    int dispatchDepth = 0;
+    std::size_t windowDcsOut = 0;
 };
 
 // The graphics part's one state. Constant-initialised (it needs no code to start
@@ -133,6 +144,9 @@ void remove_object_and_contents(HGDIOBJ handle, GdiObject& object);
 DeviceContext* insert_dc(HDC* handle);
 // Releases a DC's selections and deletes it.
 void remove_dc(HDC handle, DeviceContext& dc);
+
+// "brush", "pen", "bitmap" or "font", for reports.
+const char* object_kind_name(ObjectKind kind);
 
 // GetObjectA for a font object: fills a LOGFONTA (gdi/font_objects.cpp).
 int describe_font(const GdiObject& font, int size, void* buffer);

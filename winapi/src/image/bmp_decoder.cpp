@@ -1,7 +1,6 @@
-// BMP decoding through SDL2's loader. The headers are checked here first, so that
-// oversized or truncated files are refused before SDL allocates anything for them.
-#include <SDL.h>
-
+// BMP decoding: the headers are checked here, so that oversized or truncated files
+// are refused before anything is allocated for them; the pixels are then SDL2's
+// loader's work (image/sdl2_bmp_decoder.cpp).
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -23,11 +22,6 @@ constexpr std::uint32_t kCompressionNone = 0;
 constexpr std::uint32_t kCompressionRle8 = 1;
 constexpr std::uint32_t kCompressionRle4 = 2;
 constexpr std::uint32_t kCompressionBitFields = 3;
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 bool bits_per_pixel_allowed(std::uint32_t bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -104,39 +98,6 @@ bool headers_acceptable(const unsigned char* data, std::size_t size, std::size_t
     return pixel_offset <= size && size - pixel_offset >= pixel_bytes;
 }
 
-// A channel of `bits` bits widened to 8 with rounding, so that full intensity stays 255.
-std::uint32_t widen_channel(std::uint32_t pixel, std::uint32_t mask, std::uint32_t absent) {
-    if (mask == 0) {
-        return absent;
-    }
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0) {
-        ++shift;
-    }
-    const std::uint32_t maximum = mask >> shift;
-    const std::uint32_t value = (pixel & mask) >> shift;
-    return (value * 255u + maximum / 2) / maximum;
-}
-
-// 16-bit pixels are widened here: SDL's converter maps a full 6-bit channel to 254.
-Surface widen_16_bit_pixels(const SDL_Surface& loaded) {
-    const SDL_PixelFormat& format = *loaded.format;
-    Surface decoded(loaded.w, loaded.h);
-    const auto* bytes = static_cast<const unsigned char*>(loaded.pixels);
-    for (int y = 0; y < loaded.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint16_t*>(
-            bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(loaded.pitch));
-        for (int x = 0; x < loaded.w; ++x) {
-            const std::uint32_t pixel = row[x];
-            decoded.at(x, y) = widen_channel(pixel, format.Rmask, 0) |
-                               (widen_channel(pixel, format.Gmask, 0) << 8) |
-                               (widen_channel(pixel, format.Bmask, 0) << 16) |
-                               (widen_channel(pixel, format.Amask, 0xFF) << 24);
-        }
-    }
-    return decoded;
-}
-
 }  // namespace
 
 bool decode_bmp_with_alpha(const unsigned char* data, std::size_t size, Surface* out,
@@ -144,44 +105,7 @@ bool decode_bmp_with_alpha(const unsigned char* data, std::size_t size, Surface*
     if (data == nullptr || out == nullptr || !headers_acceptable(data, size, max_pixels)) {
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (stream == nullptr) {
-        return false;
-    }
-    SurfacePtr loaded(SDL_LoadBMP_RW(stream, 1));
-    if (!loaded || loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSurfaceSide ||
-        loaded->h > kMaxSurfaceSide) {
-        return false;
-    }
-    if (loaded->format->BytesPerPixel == 2 && loaded->format->palette == nullptr) {
-        if (SDL_LockSurface(loaded.get()) != 0) {
-            return false;
-        }
-        *out = widen_16_bit_pixels(*loaded);
-        SDL_UnlockSurface(loaded.get());
-        return true;
-    }
-    // ABGR8888 lays a pixel out as A<<24 | B<<16 | G<<8 | R: a colour reference value
-    // with the opacity on top.
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ABGR8888, 0));
-    if (!converted || converted->w != loaded->w || converted->h != loaded->h) {
-        return false;
-    }
-    if (SDL_LockSurface(converted.get()) != 0) {
-        return false;
-    }
-    Surface decoded(converted->w, converted->h);
-    const auto* bytes = static_cast<const unsigned char*>(converted->pixels);
-    for (int y = 0; y < converted->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(converted->pitch));
-        for (int x = 0; x < converted->w; ++x) {
-            decoded.at(x, y) = row[x];
-        }
-    }
-    SDL_UnlockSurface(converted.get());
-    *out = std::move(decoded);
-    return true;
+    return sdl2_decode_bmp(data, size, out);
 }
 
 bool decode_bmp(const unsigned char* data, std::size_t size, Surface* out, std::size_t max_pixels) {

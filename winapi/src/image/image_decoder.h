@@ -1,5 +1,7 @@
 // Decoding of the picture files the layer reads: BMP files (bitmap resources and
 // files the program opens) and icon files (icon resources), into 32-bit pixels.
+// Callers see these functions alone; that BMP pixels come from SDL2's loader is the
+// module's own business (image/sdl2_bmp_decoder.cpp says why).
 #pragma once
 
 #include <cstddef>

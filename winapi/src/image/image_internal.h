@@ -1,5 +1,5 @@
 // Helpers shared by the BMP and icon decoders: bounds-checked little-endian reads
-// and the SDL-backed decoding step that keeps each pixel's opacity.
+// and the decoding step that keeps each pixel's opacity.
 #pragma once
 
 #include <cstddef>
@@ -51,5 +51,10 @@ inline std::uint64_t dib_row_bytes(std::uint64_t width, std::uint64_t bits) {
 // formats without an alpha channel).
 bool decode_bmp_with_alpha(const unsigned char* data, std::size_t size, Surface* out,
                            std::size_t max_pixels);
+
+// The pixels of a BMP file whose headers decode_bmp_with_alpha has accepted, by
+// SDL2's loader (image/sdl2_bmp_decoder.cpp, which says why); bits 24-31 hold the
+// opacity. False, with `out` untouched, when SDL refuses the file.
+bool sdl2_decode_bmp(const unsigned char* data, std::size_t size, Surface* out);
 
 }  // namespace winapi::image

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gdi/gdi_internal.h"
 #include "window/window_internal.h"
 
 namespace winapi {
@@ -449,6 +450,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     if (hWnd != nullptr && find_window(hWnd) == nullptr) {
         return -1;
     }
+    gdi_check_loop_boundary();
     for (int fruitlessWaits = 0;; ++fruitlessWaits) {
         display_wait(false);
         if (fetch(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) {
@@ -474,6 +476,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     if (lpMsg == nullptr || (hWnd != nullptr && find_window(hWnd) == nullptr)) {
         return FALSE;
     }
+    gdi_check_loop_boundary();
     display_wait(false);
     if (fetch(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0)) {
         return TRUE;
@@ -521,6 +524,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
     if (window == nullptr || window->proc == nullptr) {
         return 0;
     }
+    const GdiDispatchFrame frame;
     return window->proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

@@ -213,6 +213,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     window->eraseNeeded = false;
 
     HDC dc = make_window_dc(*window, &paint);
+    gdi_note_dc_handed_out(dc, DcSource::BeginPaint);
     *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = dc;
     lpPaint->rcPaint = paint;
@@ -223,12 +224,12 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     return dc;
 }
 
-BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* lpPaint) {
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
     if (lpPaint == nullptr) {
         return FALSE;
     }
     // The paint DC goes even when its window went away during the paint.
-    gdi_delete_surface_dc(lpPaint->hdc);
+    gdi_give_back_dc(lpPaint->hdc, DcSource::BeginPaint, hWnd);
     return TRUE;
 }
 
@@ -237,11 +238,13 @@ HDC WINAPI GetDC(HWND hWnd) {
     if (window == nullptr) {
         return nullptr;  // no screen DC: the layer draws only into windows
     }
-    return make_window_dc(*window, nullptr);
+    HDC dc = make_window_dc(*window, nullptr);
+    gdi_note_dc_handed_out(dc, DcSource::GetDC);
+    return dc;
 }
 
-int WINAPI ReleaseDC(HWND, HDC hDC) {
-    return gdi_delete_surface_dc(hDC) ? 1 : 0;
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
+    return gdi_give_back_dc(hDC, DcSource::GetDC, hWnd) ? 1 : 0;
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) {
