@@ -48,8 +48,11 @@ void prefer_headless_display() {
 
 void display_window_created(Window& topLevel) {
     const DisplayOps& ops = current_display();
-    topLevel.displayWindow = ops.createWindow(
-        topLevel.handle, topLevel.rect, (topLevel.style & WS_POPUP) != 0, topLevel.text.c_str());
+    // Only pop-ups without a caption (menus, drop-down lists) are left to themselves;
+    // dialogs are ordinary windows that a window manager lists and gives the keyboard.
+    const bool popup = (topLevel.style & WS_POPUP) != 0 && !has_caption(topLevel);
+    topLevel.displayWindow =
+        ops.createWindow(topLevel.handle, topLevel.rect, popup, topLevel.text.c_str());
     if (topLevel.displayWindow == nullptr) {
         return;
     }
@@ -72,6 +75,22 @@ void display_window_destroyed(Window& topLevel) {
 void display_window_shown(Window& topLevel, bool shown) {
     if (topLevel.displayWindow != nullptr) {
         current_display().showWindow(topLevel.displayWindow, shown);
+        if (shown && topLevel.surface != nullptr) {
+            // A window the display shows anew has nothing of ours on it yet.
+            mark_dirty(topLevel, RECT{0, 0, topLevel.surface->width, topLevel.surface->height});
+        }
+    }
+}
+
+void display_window_activated(Window& topLevel, bool raise) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().activateWindow(topLevel.displayWindow, raise);
+    }
+}
+
+void display_window_minimized(Window& topLevel, bool minimized) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().minimizeWindow(topLevel.displayWindow, minimized);
     }
 }
 

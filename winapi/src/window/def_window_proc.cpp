@@ -81,6 +81,19 @@ LRESULT set_cursor(HWND hWnd, Window& window, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
+// Alt+F4 closes the window the keys went to, through the system command as the
+// platform's default does.
+LRESULT system_key_down(HWND hWnd, WPARAM key, LPARAM lParam) {
+    constexpr LPARAM kAltDown = LPARAM{1} << 29;
+    if (key == VK_F4 && (lParam & kAltDown) != 0) {
+        Window* window = top_level_of(find_window(hWnd));
+        if (window != nullptr) {
+            SendMessageA(window->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace winapi
 
@@ -147,6 +160,10 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_MOUSEACTIVATE:
             return 1;  // MA_ACTIVATE
+        case WM_NCACTIVATE:
+            return TRUE;  // the frame is redrawn from the activation state
+        case WM_SYSKEYDOWN:
+            return system_key_down(hWnd, wParam, lParam);
         default:
             return 0;
     }

@@ -20,8 +20,15 @@ SdlWindow* record(DisplayWindow* window) {
     return reinterpret_cast<SdlWindow*>(window);
 }
 
+// How long a focus request may wait for the display's answer; focus events that
+// arrive meanwhile for other windows were sent before the request and are stale.
+constexpr Uint32 kFocusAnswerTimeoutMs = 500;
+
 struct SdlState {
     SDL_Cursor* cursors[5] = {};
+    SDL_Window* focusRequested = nullptr;
+    Uint32 focusRequestedAt = 0;
+    bool focusMayHaveLeft = false;  // a window of ours lost the focus in this batch
 };
 
 SdlState& state() {
@@ -65,6 +72,11 @@ bool open(std::string* error) {
         *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // The click that brings a window the focus is a click like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Closing a window is the program's decision (WM_CLOSE); a quit event means only a
+    // signal or the session asking us to end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;
@@ -108,6 +120,9 @@ DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const ch
 }
 
 void destroy_window(DisplayWindow* window) {
+    if (state().focusRequested == record(window)->window) {
+        state().focusRequested = nullptr;
+    }
     SDL_DestroyWindow(record(window)->window);
     delete record(window);
 }
@@ -115,13 +130,30 @@ void destroy_window(DisplayWindow* window) {
 void show_window(DisplayWindow* window, bool shown) {
     if (shown) {
         SDL_ShowWindow(record(window)->window);
-        if (Window* owner = find_window(record(window)->owner)) {
-            if (owner->surface != nullptr) {
-                owner->dirty = RECT{0, 0, owner->surface->width, owner->surface->height};
-            }
-        }
     } else {
         SDL_HideWindow(record(window)->window);
+    }
+}
+
+// Without a window manager nobody hands the keyboard on when a window goes away, so
+// the layer asks the X server itself, as the platform's activation does.
+void activate_window(DisplayWindow* window, bool raise) {
+    SDL_Window* target = record(window)->window;
+    if (raise) {
+        SDL_RaiseWindow(target);
+    }
+    if (SDL_GetKeyboardFocus() != target) {
+        SDL_SetWindowInputFocus(target);
+        state().focusRequested = target;
+        state().focusRequestedAt = SDL_GetTicks();
+    }
+}
+
+void minimize_window(DisplayWindow* window, bool minimized) {
+    if (minimized) {
+        SDL_MinimizeWindow(record(window)->window);
+    } else {
+        SDL_RestoreWindow(record(window)->window);
     }
 }
 
@@ -246,6 +278,60 @@ void push_mouse(InputEvent::Kind kind, Uint32 windowId, int x, int y, int button
     push_input(event);
 }
 
+// A focus event is stale when it comes for another window while our own request
+// waits for its answer.
+bool stale_focus_event(SDL_Window* window) {
+    SdlState& s = state();
+    if (s.focusRequested == nullptr) {
+        return false;
+    }
+    if (window == s.focusRequested ||
+        SDL_TICKS_PASSED(SDL_GetTicks(), s.focusRequestedAt + kFocusAnswerTimeoutMs)) {
+        s.focusRequested = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void report_window_event(const SDL_WindowEvent& e) {
+    Window* owner = owner_of(e.windowID);
+    if (owner == nullptr) {
+        return;
+    }
+    const HWND handle = owner->handle;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+            InputEvent event;
+            event.kind = InputEvent::Kind::kClose;
+            event.topLevel = handle;
+            push_input(event);
+            break;
+        }
+        case SDL_WINDOWEVENT_MOVED:
+            display_reported_move(handle, POINT{e.data1, e.data2});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            display_reported_exposed(handle);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            display_reported_minimized(handle, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            display_reported_minimized(handle, false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!stale_focus_event(SDL_GetWindowFromID(e.windowID))) {
+                display_reported_focus(handle, true);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            state().focusMayHaveLeft = true;
+            break;
+        default:
+            break;
+    }
+}
+
 void translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
@@ -295,24 +381,12 @@ void translate(const SDL_Event& e) {
                 }
             }
             break;
-        case SDL_WINDOWEVENT: {
-            Window* owner = owner_of(e.window.windowID);
-            if (owner == nullptr) {
-                break;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                InputEvent event;
-                event.kind = InputEvent::Kind::kClose;
-                event.topLevel = owner->handle;
-                push_input(event);
-            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                owner->rect = rect_offset(owner->rect, e.window.data1 - owner->rect.left,
-                                          e.window.data2 - owner->rect.top);
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && owner->surface != nullptr) {
-                owner->dirty = RECT{0, 0, owner->surface->width, owner->surface->height};
-            }
+        case SDL_WINDOWEVENT:
+            report_window_event(e.window);
             break;
-        }
+        case SDL_QUIT:
+            display_reported_quit();
+            break;
         default:
             break;
     }
@@ -328,6 +402,15 @@ bool wait_events(bool block) {
     }
     while (SDL_PollEvent(&event) != 0) {
         translate(event);
+    }
+    // Focus that moves between our windows is lost by one and gained by the other;
+    // only when none of ours has it afterwards did another program take it.
+    SdlState& s = state();
+    if (s.focusMayHaveLeft) {
+        s.focusMayHaveLeft = false;
+        if (SDL_GetKeyboardFocus() == nullptr && s.focusRequested == nullptr) {
+            display_reported_focus(nullptr, false);
+        }
     }
     return true;
 }
@@ -353,9 +436,13 @@ std::string clipboard_text() {
 }  // namespace
 
 const DisplayOps& sdl2_display_ops() {
-    static const DisplayOps ops{"sdl2",        open,         create_window, destroy_window,
-                                show_window,   place_window, set_title,     set_icon,
-                                present,       wait_events,  set_cursor,    set_clipboard_text,
+    static const DisplayOps ops{"sdl2",          open,
+                                create_window,   destroy_window,
+                                show_window,     place_window,
+                                activate_window, minimize_window,
+                                set_title,       set_icon,
+                                present,         wait_events,
+                                set_cursor,      set_clipboard_text,
                                 clipboard_text};
     return ops;
 }
