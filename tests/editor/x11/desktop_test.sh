@@ -70,6 +70,14 @@ wait_window() {
     [[ -n $id ]] || fail "no window titled '$1'"
     echo "$id"
 }
+# A window list shows it as the editor's: the program's X class and icon.
+expect_program_window() {
+    local properties
+    properties=$(xprop -id "$1" WM_CLASS _NET_WM_ICON)
+    grep -q 'WM_CLASS(STRING) = "qkfont", "qkfont"' <<<"$properties" ||
+        fail "$2 does not carry the program's X class: $(head -n1 <<<"$properties")"
+    grep -q 'Icon (32 x 32)' <<<"$properties" || fail "$2 does not carry the program's icon"
+}
 focus_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 expect_focus() {
     poll 5 focus_is "$1" ||
@@ -94,6 +102,7 @@ readonly swatch_x=273 swatch_y=228
 main=$(wait_window "qkFont Editor - Untitled.qkf")
 eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^\([XY]\)=/main_\L\1=/p')"
 expect_focus "$main" "the main window at start-up"
+expect_program_window "$main" "the main window"
 
 if [[ $mode == interrupt ]]; then
     signal=INT
@@ -116,6 +125,7 @@ else
     click_at $edit_menu_x $menu_bar_y
     click_at $((edit_menu_x + 10)) $third_item_y
     box=$(wait_window "Set Color")
+    expect_program_window "$box" "the message box"
     expect_focus "$box" "the message box"
     xdotool key Return
     expect_gone "$box" "the message box"
@@ -127,6 +137,7 @@ else
     # The colour dialog: after it, a click into a field brings the keyboard there.
     click_at $swatch_x $swatch_y
     dialog=$(wait_window "Color")
+    expect_program_window "$dialog" "the colour dialog"
     expect_focus "$dialog" "the colour dialog"
     xdotool key Escape
     expect_gone "$dialog" "the colour dialog"

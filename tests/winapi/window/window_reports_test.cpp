@@ -90,6 +90,48 @@ TEST(WindowReportsTest, HidingTheActiveWindowGivesTheDesktopFocusBackToTheNextOn
     EXPECT_FALSE(winapi::headless_window_state(box).focused);
 }
 
+TEST(WindowReportsTest, AClickActivatesItsWindowAndIsDeliveredUnlessTheWindowSaysOtherwise) {
+    Fixture fixture;
+    HWND back = fixture.top();
+    HWND front = fixture.top();  // the cascade puts it 22 pixels lower right
+    ShowWindow(back, SW_SHOW);
+    ShowWindow(front, SW_SHOW);
+    ASSERT_EQ(front, GetActiveWindow());
+
+    std::size_t start = testwin::log().size();
+    winapi_testing::click(back, 5, 5);  // left of `front`
+    EXPECT_EQ(back, GetActiveWindow());
+    EXPECT_TRUE(winapi::headless_window_state(back).focused);
+    constexpr UINT kClickMessages[] = {WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    std::vector<Seen> order = seen_since(start, kClickMessages);
+    const std::vector<Seen> expected{{back, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(back)},
+                                     {front, WM_ACTIVATE, WA_INACTIVE},
+                                     {back, WM_ACTIVATE, WA_CLICKACTIVE},
+                                     {back, WM_LBUTTONDOWN, MK_LBUTTON},
+                                     {back, WM_LBUTTONUP, 0}};
+    EXPECT_EQ(expected, order);
+
+    // A window that answers "no activation, and eat the click" gets neither.
+    testwin::hook() = [&](HWND target, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (target == front && message == WM_MOUSEACTIVATE) {
+            *result = MA_NOACTIVATEANDEAT;
+            return true;
+        }
+        return false;
+    };
+    RECT client{};
+    GetClientRect(front, &client);
+    start = testwin::log().size();
+    winapi_testing::mouse_down(front, client.right - 5, 100);  // right of `back`
+    winapi_testing::run_until_idle();
+    EXPECT_EQ(back, GetActiveWindow());
+    order = seen_since(start, kClickMessages);
+    ASSERT_EQ(1u, order.size());
+    EXPECT_EQ(static_cast<UINT>(WM_MOUSEACTIVATE), order[0].message);
+    winapi_testing::mouse_up(front, client.right - 5, 100);
+    winapi_testing::run_until_idle();
+}
+
 TEST(WindowReportsTest, AMoveReportedByTheDisplayUpdatesTheWindowWithThePlatformsMessages) {
     Fixture fixture;
     HWND window = fixture.top();
@@ -127,6 +169,21 @@ TEST(WindowReportsTest, AMoveReportedByTheDisplayUpdatesTheWindowWithThePlatform
     const std::size_t again = testwin::log().size();
     winapi::display_reported_move(window, POINT{after.left, after.top});
     EXPECT_TRUE(seen_since(again, kPlacementMessages).empty());
+
+    // A window manager's new size: the same messages with WM_SIZE instead of WM_MOVE.
+    const std::size_t sized = testwin::log().size();
+    winapi::display_reported_size(window, SIZE{300, 200});
+    RECT resized{};
+    GetWindowRect(window, &resized);
+    EXPECT_EQ(after.left, resized.left);
+    EXPECT_EQ(after.top, resized.top);
+    EXPECT_EQ(after.left + 300, resized.right);
+    EXPECT_EQ(after.top + 200, resized.bottom);
+    std::vector<UINT> messages;
+    for (const Seen& seen : seen_since(sized, kPlacementMessages)) {
+        messages.push_back(seen.message);
+    }
+    EXPECT_EQ((std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE}), messages);
 }
 
 TEST(WindowReportsTest, MoveWindowSendsPositionChangesThenMoveThenSize) {

@@ -11,9 +11,18 @@
 namespace winapi {
 namespace {
 
+struct ProgramIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 struct DisplayChoice {
     const DisplayOps* ops = nullptr;
     bool preferHeadless = false;
+    // The first class icon a window showed; windows of classes without one (message
+    // boxes, dialogs) show it too, so a window list tells whose they are.
+    ProgramIcon programIcon;
 };
 
 DisplayChoice& choice() {
@@ -56,12 +65,19 @@ void display_window_created(Window& topLevel) {
     if (topLevel.displayWindow == nullptr) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+    if (popup) {
+        return;
+    }
+    ProgramIcon& program = choice().programIcon;
+    ProgramIcon own;
     if (topLevel.windowClass->icon != nullptr &&
-        resources::icon_pixels(topLevel.windowClass->icon, &width, &height, &pixels)) {
-        ops.setIcon(topLevel.displayWindow, width, height, pixels.data());
+        resources::icon_pixels(topLevel.windowClass->icon, &own.width, &own.height, &own.pixels)) {
+        ops.setIcon(topLevel.displayWindow, own.width, own.height, own.pixels.data());
+        if (program.pixels.empty()) {
+            program = std::move(own);
+        }
+    } else if (!program.pixels.empty()) {
+        ops.setIcon(topLevel.displayWindow, program.width, program.height, program.pixels.data());
     }
 }
 

@@ -134,7 +134,7 @@ bool activate_on_click(HWND target, int hit, UINT message) {
     const LRESULT answer = SendMessageA(
         target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle), MAKELPARAM(hit, message));
     if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT && find_window(topHandle)) {
-        activate_window(topHandle);
+        activate_window_on_click(topHandle);
     }
     return find_window(target) != nullptr && answer != MA_ACTIVATEANDEAT &&
            answer != MA_NOACTIVATEANDEAT;

@@ -117,6 +117,7 @@ HWND deepest_window_at(Window* topLevel, POINT screen);
 // WM_SIZE for what changed; `tellDisplay` false when the display moved it itself.
 void set_window_rect(Window& window, RECT rect, bool repaint, bool tellDisplay = true);
 void activate_window(HWND topLevel, bool takeFocus = true);
+void activate_window_on_click(HWND topLevel);  // WM_ACTIVATE says WA_CLICKACTIVE
 // Activation with the platform's messages but without asking the display for focus:
 // the display reported that it already gave it.
 void activate_window_from_display(HWND topLevel);
@@ -187,6 +188,8 @@ bool display_is_headless();
 // A backend never writes window records: it reports what happened on the desktop and
 // the window system updates its records and sends the messages a program expects.
 void display_reported_move(HWND topLevel, POINT origin);
+// A window manager gave the window another outer size.
+void display_reported_size(HWND topLevel, SIZE outer);
 // Keyboard focus came to one of our windows (from a window manager or a click), or
 // left all of them.
 void display_reported_focus(HWND topLevel, bool gained);

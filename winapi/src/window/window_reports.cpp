@@ -2,6 +2,8 @@
 // or iconified one, the keyboard focus came or went, a signal asks us to end) becomes
 // the window system's own record and the messages a program expects, in the
 // platform's order.
+#include <algorithm>
+
 #include "window/window_internal.h"
 
 namespace winapi {
@@ -25,6 +27,23 @@ void display_reported_move(HWND topLevel, POINT origin) {
     const RECT moved =
         rect_offset(window->rect, origin.x - window->rect.left, origin.y - window->rect.top);
     set_window_rect(*window, moved, false, false);
+}
+
+void display_reported_size(HWND topLevel, SIZE outer) {
+    Window* window = reported_top_level(topLevel);
+    if (window == nullptr || outer.cx <= 0 || outer.cy <= 0) {
+        return;
+    }
+    // The display keeps at least one pixel of a window the layer made empty.
+    const int width = window->rect.right - window->rect.left;
+    const int height = window->rect.bottom - window->rect.top;
+    if (std::max(width, 1) == outer.cx && std::max(height, 1) == outer.cy) {
+        return;
+    }
+    RECT sized = window->rect;
+    sized.right = sized.left + std::min(static_cast<int>(outer.cx), kMaxSurfaceSide);
+    sized.bottom = sized.top + std::min(static_cast<int>(outer.cy), kMaxSurfaceSide);
+    set_window_rect(*window, sized, true, false);
 }
 
 void display_reported_focus(HWND topLevel, bool gained) {

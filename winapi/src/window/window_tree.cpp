@@ -282,7 +282,7 @@ namespace {
 
 // The platform's order: the window losing the activation hears of it first
 // (WM_NCACTIVATE, WM_ACTIVATE), then the new one, then the focus moves.
-void activate(HWND topLevel, bool takeFocus, bool askDisplay) {
+void activate(HWND topLevel, bool takeFocus, bool askDisplay, WPARAM how = WA_ACTIVE) {
     WindowTree& state = tree();
     Window* window = find_window(topLevel);
     if (window == nullptr || window->parent != nullptr) {
@@ -300,7 +300,7 @@ void activate(HWND topLevel, bool takeFocus, bool askDisplay) {
         if (Window* now = find_window(topLevel); now != nullptr && state.active == topLevel) {
             now->frameNeedsPaint = true;
             SendMessageA(topLevel, WM_NCACTIVATE, TRUE, 0);
-            SendMessageA(topLevel, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+            SendMessageA(topLevel, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(previous));
         }
         if (takeFocus && state.active == topLevel && !in_subtree(state.focus, topLevel)) {
             const HWND saved = state.focusBeforeDeactivation;
@@ -323,6 +323,10 @@ void activate(HWND topLevel, bool takeFocus, bool askDisplay) {
 
 void activate_window(HWND topLevel, bool takeFocus) {
     activate(topLevel, takeFocus, true);
+}
+
+void activate_window_on_click(HWND topLevel) {
+    activate(topLevel, true, true, WA_CLICKACTIVE);
 }
 
 void activate_window_from_display(HWND topLevel) {

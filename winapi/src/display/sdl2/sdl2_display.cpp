@@ -310,6 +310,9 @@ void report_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_MOVED:
             display_reported_move(handle, POINT{e.data1, e.data2});
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            display_reported_size(handle, SIZE{e.data1, e.data2});
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             display_reported_exposed(handle);
             break;
