@@ -137,16 +137,18 @@ void show_window(DisplayWindow* window, bool shown) {
 
 // Without a window manager nobody hands the keyboard on when a window goes away, so
 // the layer asks the X server itself, as the platform's activation does.
+// SDL's idea of the focus may lag behind the server's (a window shown and hidden
+// again before its focus events arrived), so an activation always asks.
 void activate_window(DisplayWindow* window, bool raise) {
     SDL_Window* target = record(window)->window;
     if (raise) {
         SDL_RaiseWindow(target);
+    } else if (SDL_GetKeyboardFocus() == target) {
+        return;
     }
-    if (SDL_GetKeyboardFocus() != target) {
-        SDL_SetWindowInputFocus(target);
-        state().focusRequested = target;
-        state().focusRequestedAt = SDL_GetTicks();
-    }
+    SDL_SetWindowInputFocus(target);
+    state().focusRequested = target;
+    state().focusRequestedAt = SDL_GetTicks();
 }
 
 void minimize_window(DisplayWindow* window, bool minimized) {
