@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editor on a real X display with no window manager (its own Xvfb), driven from
-# outside with xdotool as a user would: the keyboard follows the windows that open
-# and close, windows carry their captions as X titles, Alt+F4 closes the About
-# window, and a signal ends the editor in order with exit code 0.
+# outside with xdotool as a user would: the keyboard follows the windows, menus and
+# lists that open and close, no click is lost, windows carry their captions as X
+# titles, Alt+F4 closes the About window, and a signal ends the editor in order
+# with exit code 0.
 #
 # usage: desktop_test.sh QKFONT OUTPUT_DIR full|interrupt
 #   full       windows, focus and typing, then SIGTERM
@@ -92,12 +93,18 @@ swatch_colour() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" pixel $((m
 swatch_is() { [[ $(swatch_colour) == "$1" ]]; }
 expect_swatch() { poll 5 swatch_is "$1" || fail "the swatch should be $1 after $2, it is $(swatch_colour)"; }
 
+# A pixel of the grid (black) that the open File menu covers with its face.
+grid_colour() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" pixel $((main_x + 20)) $((main_y + 100)); }
+file_menu_open() { [[ $(grid_colour) != 000000 ]]; }
+file_menu_closed() { [[ $(grid_colour) == 000000 ]]; }
+
 # Places in the main window of a 20 x 25 font: the classic frame (3-pixel border,
 # 19-pixel caption, 20-pixel menu bar), then the editor's own layout.
 readonly file_menu_x=18 edit_menu_x=50 help_menu_x=85 menu_bar_y=31
 readonly first_item_y=53 third_item_y=79  # below Options and a separator
 readonly red_field_x=275 red_field_y=80 set_color_x=273 set_color_y=205
 readonly swatch_x=273 swatch_y=228
+readonly list_x=275 list_y=250 empty_x=300 empty_y=330  # drop-down list, bare panel
 
 main=$(wait_window "qkFont Editor - Untitled.qkf")
 eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^\([XY]\)=/main_\L\1=/p')"
@@ -109,6 +116,22 @@ if [[ $mode == interrupt ]]; then
 else
     signal=TERM
     [[ $(swatch_colour) == FF0000 ]] || fail "the swatch should start red, it is $(swatch_colour)"
+
+    # The first click after the window gets the keyboard is a click like any other.
+    root=$(xwininfo -root | awk '/Window id/ {print $4}')
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool windowfocus "$root"
+        xdotool windowfocus "$main" mousemove $((main_x + file_menu_x)) $((main_y + menu_bar_y)) click 1
+        poll 2 file_menu_open || fail "the click right after focusing was lost (attempt $attempt)"
+        click_at $empty_x $empty_y
+        poll 2 file_menu_closed || fail "the File menu did not close (attempt $attempt)"
+    done
+    expect_focus "$main" "the main window after menus"
+
+    # A menu or drop-down list that closes leaves the keyboard where it was.
+    click_at $list_x $list_y
+    click_at $empty_x $empty_y
+    expect_focus "$main" "the main window after the drop-down list"
 
     # The About window: its caption is its X title, and Alt+F4 hides it again.
     click_at $help_menu_x $menu_bar_y

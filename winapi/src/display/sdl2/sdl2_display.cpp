@@ -26,6 +26,7 @@ constexpr Uint32 kFocusAnswerTimeoutMs = 500;
 
 struct SdlState {
     SDL_Cursor* cursors[5] = {};
+    SDL_Window* focusOwner = nullptr;  // the window the layer last gave the keyboard
     SDL_Window* focusRequested = nullptr;
     Uint32 focusRequestedAt = 0;
     bool focusMayHaveLeft = false;  // a window of ours lost the focus in this batch
@@ -123,15 +124,36 @@ void destroy_window(DisplayWindow* window) {
     if (state().focusRequested == record(window)->window) {
         state().focusRequested = nullptr;
     }
+    if (state().focusOwner == record(window)->window) {
+        state().focusOwner = nullptr;
+    }
     SDL_DestroyWindow(record(window)->window);
     delete record(window);
 }
 
+void request_focus(SDL_Window* target) {
+    SDL_SetWindowInputFocus(target);
+    state().focusOwner = target;
+    state().focusRequested = target;
+    state().focusRequestedAt = SDL_GetTicks();
+}
+
 void show_window(DisplayWindow* window, bool shown) {
-    if (shown) {
-        SDL_ShowWindow(record(window)->window);
-    } else {
-        SDL_HideWindow(record(window)->window);
+    SDL_Window* target = record(window)->window;
+    if (!shown) {
+        SDL_HideWindow(target);
+        return;
+    }
+    SDL_ShowWindow(target);
+    // Without a window manager SDL gives every window it shows the keyboard, menus
+    // and drop-down lists too, and the X server drops it when they close. Showing is
+    // not activating: the keyboard stays where the layer put it (unless another
+    // program has it), and a window that is activated asks for it next.
+    SDL_Window* owner = state().focusOwner;
+    const bool ours = SDL_GetKeyboardFocus() == owner || state().focusRequested == owner;
+    if (owner != nullptr && owner != target && ours &&
+        (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
+        request_focus(owner);
     }
 }
 
@@ -146,9 +168,7 @@ void activate_window(DisplayWindow* window, bool raise) {
     } else if (SDL_GetKeyboardFocus() == target) {
         return;
     }
-    SDL_SetWindowInputFocus(target);
-    state().focusRequested = target;
-    state().focusRequestedAt = SDL_GetTicks();
+    request_focus(target);
 }
 
 void minimize_window(DisplayWindow* window, bool minimized) {
@@ -324,11 +344,19 @@ void report_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED:
             display_reported_minimized(handle, false);
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (!stale_focus_event(SDL_GetWindowFromID(e.windowID))) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            SDL_Window* gained = SDL_GetWindowFromID(e.windowID);
+            SDL_Window* keeper = state().focusOwner;
+            if ((SDL_GetWindowFlags(gained) & SDL_WINDOW_POPUP_MENU) != 0) {
+                // A menu or list never keeps the keyboard, whoever handed it over.
+                if (keeper != nullptr && (SDL_GetWindowFlags(keeper) & SDL_WINDOW_SHOWN) != 0) {
+                    request_focus(keeper);
+                }
+            } else if (!stale_focus_event(gained)) {
                 display_reported_focus(handle, true);
             }
             break;
+        }
         case SDL_WINDOWEVENT_FOCUS_LOST:
             state().focusMayHaveLeft = true;
             break;
