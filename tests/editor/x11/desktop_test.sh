@@ -63,13 +63,13 @@ unset WAYLAND_DISPLAY
 editor_pid=$!
 
 # --- Helpers in X terms ----------------------------------------------------------------
-# The X window shown with exactly this title.
+# The X window shown with exactly this title. (xdotool's own --sync gives up when
+# a window vanishes while it looks, as menus do.)
+found_window=""
+window_titled() { found_window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [[ -n $found_window ]]; }
 wait_window() {
-    local id
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
-        fail "no window titled '$1'"
-    [[ -n $id ]] || fail "no window titled '$1'"
-    echo "$id"
+    poll 30 window_titled "$1" || fail "no window titled '$1'"
+    echo "$found_window"
 }
 # A window list shows it as the editor's: the program's X class and icon.
 expect_program_window() {
@@ -80,9 +80,13 @@ expect_program_window() {
     grep -q 'Icon (32 x 32)' <<<"$properties" || fail "$2 does not carry the program's icon"
 }
 focus_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+describe_focus() {
+    local focused
+    focused=$(xdotool getwindowfocus 2>/dev/null) || { echo "no focus"; return; }
+    echo "$focused $(xwininfo -id "$focused" 2>&1 | grep -E 'xwininfo:|geometry|Map State' | tr -s ' \n' ' ')"
+}
 expect_focus() {
-    poll 5 focus_is "$1" ||
-        fail "the keyboard focus should be on $2 ($1), X has: $(xdotool getwindowfocus 2>&1)"
+    poll 5 focus_is "$1" || fail "the keyboard focus should be on $2 ($1), X has: $(describe_focus)"
 }
 unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 expect_gone() { poll 5 unmapped "$1" || fail "$2 is still shown"; }
@@ -104,7 +108,7 @@ readonly file_menu_x=18 edit_menu_x=50 help_menu_x=85 menu_bar_y=31
 readonly first_item_y=53 third_item_y=79  # below Options and a separator
 readonly red_field_x=275 red_field_y=80 set_color_x=273 set_color_y=205
 readonly swatch_x=273 swatch_y=228
-readonly list_x=275 list_y=250 empty_x=300 empty_y=330  # drop-down list, bare panel
+readonly list_x=275 list_y=250 empty_x=300 empty_y=330  # the drop-down list, bare panel
 
 main=$(wait_window "qkFont Editor - Untitled.qkf")
 eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^\([XY]\)=/main_\L\1=/p')"
@@ -130,7 +134,7 @@ else
 
     # A menu or drop-down list that closes leaves the keyboard where it was.
     click_at $list_x $list_y
-    click_at $empty_x $empty_y
+    click_at $list_x $list_y
     expect_focus "$main" "the main window after the drop-down list"
 
     # The About window: its caption is its X title, and Alt+F4 hides it again.

@@ -126,6 +126,8 @@ void deactivate_all_windows();
 // SW_MINIMIZE and SW_RESTORE: the window stays shown, WS_MINIMIZE tells which.
 // `tellDisplay` false when the display reported the change itself.
 void set_window_minimized(Window& topLevel, bool minimized, bool activate, bool tellDisplay = true);
+// Destroys every window still there when the program has ended, top-most first.
+void destroy_remaining_windows();
 HWND active_window();
 HWND focus_window();
 HWND capture_window();

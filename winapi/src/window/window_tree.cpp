@@ -268,6 +268,14 @@ bool is_effectively_visible(const Window* window) {
     return false;
 }
 
+void destroy_remaining_windows() {
+    // A copy: every destruction changes the list.
+    const std::vector<HWND> tops = tree().topLevels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        DestroyWindow(*it);
+    }
+}
+
 HWND active_window() {
     return tree().active;
 }
