@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "display/display.h"
 #include "font_engine.h"
@@ -24,8 +25,12 @@ SdlWindow* record(DisplayWindow* window) {
 // arrive meanwhile for other windows were sent before the request and are stale.
 constexpr Uint32 kFocusAnswerTimeoutMs = 500;
 
+// Windows kept for reuse, per kind (0 ordinary, 1 pop-up).
+constexpr std::size_t kMaxSpareWindows = 8;
+
 struct SdlState {
     SDL_Cursor* cursors[5] = {};
+    std::vector<SDL_Window*> spare[2];
     SDL_Window* focusOwner = nullptr;  // the window the layer last gave the keyboard
     SDL_Window* focusRequested = nullptr;
     Uint32 focusRequestedAt = 0;
@@ -78,6 +83,10 @@ bool open(std::string* error) {
     // Closing a window is the program's decision (WM_CLOSE); a quit event means only a
     // signal or the session asking us to end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The window surface straight from the X server: with a renderer behind it SDL
+    // would replace a window's X window at its first present, taking the keyboard
+    // focus and the X identity that window lists know it by.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;
@@ -102,16 +111,41 @@ bool open(std::string* error) {
     return true;
 }
 
-DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const char* title) {
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    if (popup) {
-        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+bool is_popup(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_POPUP_MENU) != 0;
+}
+
+// SDL 2.26 wakes its event wait by sending an X event to its newest window over a
+// second connection; when that window is destroyed meanwhile, the X error ends the
+// program. So X windows are never destroyed while the program runs: a window that
+// goes is hidden and kept for the next one of its kind.
+SDL_Window* spare_window(bool popup, const RECT& outer, const char* title) {
+    std::vector<SDL_Window*>& spares = state().spare[popup ? 1 : 0];
+    if (spares.empty()) {
+        return nullptr;
     }
+    SDL_Window* window = spares.back();
+    spares.pop_back();
+    SDL_SetWindowTitle(window, title);
+    SDL_SetWindowPosition(window, outer.left, outer.top);
+    return window;
+}
+
+DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const char* title) {
     const int width = std::max(1, static_cast<int>(outer.right - outer.left));
     const int height = std::max(1, static_cast<int>(outer.bottom - outer.top));
-    SDL_Window* window = SDL_CreateWindow(title, outer.left, outer.top, width, height, flags);
-    if (window == nullptr) {
-        return nullptr;
+    SDL_Window* window = spare_window(popup, outer, title);
+    if (window != nullptr) {
+        SDL_SetWindowSize(window, width, height);
+    } else {
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+        if (popup) {
+            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        }
+        window = SDL_CreateWindow(title, outer.left, outer.top, width, height, flags);
+        if (window == nullptr) {
+            return nullptr;
+        }
     }
     SDL_SetWindowData(window, "qkwin", owner);
     if (!popup) {
@@ -121,14 +155,25 @@ DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const ch
 }
 
 void destroy_window(DisplayWindow* window) {
-    if (state().focusRequested == record(window)->window) {
+    SDL_Window* gone = record(window)->window;
+    if (state().focusRequested == gone) {
         state().focusRequested = nullptr;
     }
-    if (state().focusOwner == record(window)->window) {
+    if (state().focusOwner == gone) {
         state().focusOwner = nullptr;
     }
-    SDL_DestroyWindow(record(window)->window);
     delete record(window);
+    std::vector<SDL_Window*>& spares = state().spare[is_popup(gone) ? 1 : 0];
+    if (spares.size() >= kMaxSpareWindows) {
+        SDL_DestroyWindow(gone);
+        return;
+    }
+    SDL_HideWindow(gone);
+    SDL_SetWindowData(gone, "qkwin", nullptr);  // its late events belong to nobody
+    if (!is_popup(gone)) {
+        SDL_SetWindowHitTest(gone, nullptr, nullptr);
+    }
+    spares.push_back(gone);
 }
 
 void request_focus(SDL_Window* target) {
@@ -138,22 +183,34 @@ void request_focus(SDL_Window* target) {
     state().focusRequestedAt = SDL_GetTicks();
 }
 
+// Gives the keyboard back to the window the layer gave it last, if that is shown.
+void refocus_owner(SDL_Window* except) {
+    SDL_Window* owner = state().focusOwner;
+    if (owner != nullptr && owner != except &&
+        (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
+        request_focus(owner);
+    }
+}
+
+// Without a window manager SDL gives every window it shows the X keyboard focus,
+// menus and drop-down lists too, and the server drops it when they go away. Showing
+// is not activating: the keyboard stays where the layer put it (unless another
+// program has it), and a window that is activated asks for it next.
 void show_window(DisplayWindow* window, bool shown) {
     SDL_Window* target = record(window)->window;
+    SDL_Window* current = SDL_GetKeyboardFocus();
+    const bool ours = current == state().focusOwner || state().focusRequested == state().focusOwner;
     if (!shown) {
         SDL_HideWindow(target);
+        // The server may already have handed the closing menu the keyboard.
+        if (is_popup(target) && (ours || current == target || current == nullptr)) {
+            refocus_owner(target);
+        }
         return;
     }
     SDL_ShowWindow(target);
-    // Without a window manager SDL gives every window it shows the keyboard, menus
-    // and drop-down lists too, and the X server drops it when they close. Showing is
-    // not activating: the keyboard stays where the layer put it (unless another
-    // program has it), and a window that is activated asks for it next.
-    SDL_Window* owner = state().focusOwner;
-    const bool ours = SDL_GetKeyboardFocus() == owner || state().focusRequested == owner;
-    if (owner != nullptr && owner != target && ours &&
-        (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
-        request_focus(owner);
+    if (ours) {
+        refocus_owner(target);
     }
 }
 
@@ -346,12 +403,8 @@ void report_window_event(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             SDL_Window* gained = SDL_GetWindowFromID(e.windowID);
-            SDL_Window* keeper = state().focusOwner;
-            if ((SDL_GetWindowFlags(gained) & SDL_WINDOW_POPUP_MENU) != 0) {
-                // A menu or list never keeps the keyboard, whoever handed it over.
-                if (keeper != nullptr && (SDL_GetWindowFlags(keeper) & SDL_WINDOW_SHOWN) != 0) {
-                    request_focus(keeper);
-                }
+            if (is_popup(gained)) {
+                refocus_owner(gained);  // a menu or list never keeps the keyboard
             } else if (!stale_focus_event(gained)) {
                 display_reported_focus(handle, true);
             }
