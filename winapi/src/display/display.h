@@ -21,11 +21,18 @@ struct DisplayOps {
     void (*destroyWindow)(DisplayWindow* window);
     void (*showWindow)(DisplayWindow* window, bool shown);
     void (*placeWindow)(DisplayWindow* window, const RECT& outer);  // move and resize
+    // Takes the keyboard focus for a shown window (and raises it when `raise`), also
+    // where no window manager would hand it over.
+    void (*activateWindow)(DisplayWindow* window, bool raise);
+    // Iconifies the window on the desktop, or brings it back.
+    void (*minimizeWindow)(DisplayWindow* window, bool minimized);
+    // The window list's name; every top-level window has its caption here.
     void (*setTitle)(DisplayWindow* window, const char* title);
     // Icon pixels: colour reference in bits 0-23, opacity in bits 24-31.
     void (*setIcon)(DisplayWindow* window, int width, int height, const std::uint32_t* pixels);
     void (*present)(DisplayWindow* window, const Surface& surface, const RECT& dirty);
-    // Turns what the display has into input events (push_input); when `block`, first
+    // Turns what the display has into input events (push_input) and reports window
+    // changes (display_reported_*), never writing window records; when `block`, first
     // waits for something. False when nothing can ever arrive.
     bool (*waitEvents)(bool block);
     void (*setCursor)(CursorShape shape);
@@ -57,5 +64,14 @@ struct HeadlessPresent {
 std::vector<HeadlessPresent>& headless_presents();
 // The cursor last set through the display.
 CursorShape headless_cursor();
+// What the headless desktop did with a window: its title, whether it holds the
+// keyboard focus (as given by activateWindow) and whether it is iconified.
+struct HeadlessWindowState {
+    std::string title;
+    bool shown = false;
+    bool focused = false;
+    bool minimized = false;
+};
+HeadlessWindowState headless_window_state(HWND topLevel);
 
 }  // namespace winapi

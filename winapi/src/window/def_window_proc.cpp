@@ -165,6 +165,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_MOUSEACTIVATE:
             return 1;  // MA_ACTIVATE
+        case WM_NCACTIVATE:
+            return TRUE;  // the frame is redrawn from the activation state
         default:
             return 0;
     }
