@@ -34,6 +34,7 @@ fail() {
     fi
     echo "--- editor stdout:" >&2; cat "$work/editor.out" >&2 || true
     echo "--- editor stderr:" >&2; cat "$work/editor.err" >&2 || true
+    echo "--- Xvfb on ${DISPLAY:-no display}:" >&2; cat "$work/xvfb.log" >&2 || true
     exit 1
 }
 
@@ -55,6 +56,9 @@ display_known() { [[ -s $work/display ]]; }
 poll 10 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
+# The display is ours and takes clients before the editor comes.
+display_answers() { kill -0 "$xvfb_pid" 2>/dev/null && xwininfo -root >/dev/null 2>&1; }
+poll 10 display_answers || fail "Xvfb on $DISPLAY does not answer"
 
 # A background job of a script starts with SIGINT ignored; the editor gets it as
 # from a terminal.

@@ -9,9 +9,6 @@ editor=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# The auxiliary windows stand until the process ends, by design: in a sanitizer build
-# their controls' records would count as leaks and change the exit code.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$work" || exit 1
 
 "$editor" &
