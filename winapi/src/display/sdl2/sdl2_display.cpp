@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "display/display.h"
-#include "font_engine.h"
 
 namespace winapi {
 namespace {
