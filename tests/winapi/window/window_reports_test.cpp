@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/headless/headless_display.h"
 #include "test_windows.h"
 #include "window/window_internal.h"
 

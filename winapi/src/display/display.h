@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "core/surface.h"
 #include "window/window_internal.h"
@@ -51,27 +49,5 @@ const DisplayOps& current_display();
 // Makes the next current_display() open the headless display (the test support's
 // choice); no effect once a display is open.
 void prefer_headless_display();
-
-// --- Headless display extras, for the test support ----------------------------------------
-// Called whenever a message loop would wait with nothing queued; it may inject input or
-// post messages. An empty function removes it.
-void headless_set_idle_step(std::function<void()> step);
-struct HeadlessPresent {
-    HWND window;
-    RECT rect;  // surface coordinates
-};
-// Every present since the last clear, in order.
-std::vector<HeadlessPresent>& headless_presents();
-// The cursor last set through the display.
-CursorShape headless_cursor();
-// What the headless desktop did with a window: its title, whether it holds the
-// keyboard focus (as given by activateWindow) and whether it is iconified.
-struct HeadlessWindowState {
-    std::string title;
-    bool shown = false;
-    bool focused = false;
-    bool minimized = false;
-};
-HeadlessWindowState headless_window_state(HWND topLevel);
 
 }  // namespace winapi

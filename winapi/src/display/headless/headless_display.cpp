@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "display/display.h"
+#include "display/headless/headless_display.h"
 
 namespace winapi {
 
