@@ -94,7 +94,7 @@ void repaint_list(const ComboState& state) {
     }
     InvalidateRect(state.list, nullptr, FALSE);
     if (Window* window = find_window(state.list)) {
-        window->frameNeedsPaint = true;
+        invalidate_frame(*window);
     }
 }
 

@@ -58,7 +58,7 @@ ScrollModel scroll_model(HWND list, const FileListState& state) {
 
 void request_frame_paint(HWND list) {
     if (Window* window = find_window(list)) {
-        window->frameNeedsPaint = true;
+        invalidate_frame(*window);
     }
 }
 

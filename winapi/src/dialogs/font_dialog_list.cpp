@@ -46,7 +46,7 @@ ScrollModel scroll_model(HWND list, const ChoiceListState& state) {
 
 void request_frame_paint(HWND list) {
     if (Window* window = find_window(list)) {
-        window->frameNeedsPaint = true;
+        invalidate_frame(*window);
     }
 }
 

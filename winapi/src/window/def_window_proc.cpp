@@ -58,7 +58,7 @@ LRESULT erase_background(Window& window, HDC dc) {
 LRESULT set_text(Window& window, const char* text) {
     window.text = text != nullptr ? text : "";
     if (has_caption(window)) {
-        window.frameNeedsPaint = true;
+        invalidate_frame(window);
         if (window.parent == nullptr) {
             display_window_title(window);
         }

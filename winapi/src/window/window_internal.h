@@ -151,6 +151,9 @@ bool quit_pending(int* code);  // a quit message waits in the queue
 // --- Painting (painting.cpp) ------------------------------------------------------------
 void invalidate_client(Window& window, const RECT* clientRect, bool erase);
 void invalidate_whole(Window& window);  // frame and client, with erase
+// The frame alone (caption, borders, menu bar, scroll bars) is drawn again with the
+// next paint; the one way to ask for it.
+void invalidate_frame(Window& window);
 void invalidate_parent_area(Window& window);
 bool needs_paint(const Window& window);
 void paint_frame_now(Window& window);

@@ -301,12 +301,12 @@ void activate(HWND topLevel, bool takeFocus, bool askDisplay, WPARAM how = WA_AC
     if (previous != topLevel) {
         state.active = topLevel;
         if (Window* old = find_window(previous)) {
-            old->frameNeedsPaint = true;
+            invalidate_frame(*old);
             SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
             SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(topLevel));
         }
         if (Window* now = find_window(topLevel); now != nullptr && state.active == topLevel) {
-            now->frameNeedsPaint = true;
+            invalidate_frame(*now);
             SendMessageA(topLevel, WM_NCACTIVATE, TRUE, 0);
             SendMessageA(topLevel, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(previous));
         }
@@ -359,7 +359,7 @@ void deactivate_all_windows() {
         state.focusBeforeDeactivation = state.focus;
     }
     if (Window* old = find_window(previous)) {
-        old->frameNeedsPaint = true;
+        invalidate_frame(*old);
         SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
         SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, 0);
     }
@@ -925,12 +925,12 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
             const DWORD visible = window->style & WS_VISIBLE;
             window->style =
                 (static_cast<DWORD>(dwNewLong) & ~static_cast<DWORD>(WS_VISIBLE)) | visible;
-            window->frameNeedsPaint = true;
+            invalidate_frame(*window);
             return previous;
         }
         case GWL_EXSTYLE:
             window->exStyle = static_cast<DWORD>(dwNewLong);
-            window->frameNeedsPaint = true;
+            invalidate_frame(*window);
             return previous;
         case GWLP_ID:
             window->id = dwNewLong;
