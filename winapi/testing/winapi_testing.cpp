@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "display/headless/headless_display.h"
 #include "gdi/gdi_internal.h"
 #include "menu/menu_layout.h"
 #include "window/window_internal.h"

@@ -226,7 +226,7 @@ void draw_static_edge_in_client(HWND window, HDC dc) {
 
 void request_frame_paint(HWND handle) {
     if (Window* window = find_window(handle)) {
-        window->frameNeedsPaint = true;
+        invalidate_frame(*window);
     }
 }
 

@@ -187,7 +187,7 @@ void repaint_list_window(HWND window, bool scrolled) {
     }
     // The scroll bar lives in the frame, which an invalid client alone does not redraw.
     if (Window* record = find_window(window)) {
-        record->frameNeedsPaint = true;
+        invalidate_frame(*record);
     }
 }
 

@@ -11,9 +11,18 @@
 namespace winapi {
 namespace {
 
+struct ProgramIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 struct DisplayChoice {
     const DisplayOps* ops = nullptr;
     bool preferHeadless = false;
+    // The first class icon a window showed; windows of classes without one (message
+    // boxes, dialogs) show it too, so a window list tells whose they are.
+    ProgramIcon programIcon;
 };
 
 DisplayChoice& choice() {
@@ -48,17 +57,27 @@ void prefer_headless_display() {
 
 void display_window_created(Window& topLevel) {
     const DisplayOps& ops = current_display();
-    topLevel.displayWindow = ops.createWindow(
-        topLevel.handle, topLevel.rect, (topLevel.style & WS_POPUP) != 0, topLevel.text.c_str());
+    // Only pop-ups without a caption (menus, drop-down lists) are left to themselves;
+    // dialogs are ordinary windows that a window manager lists and gives the keyboard.
+    const bool popup = (topLevel.style & WS_POPUP) != 0 && !has_caption(topLevel);
+    topLevel.displayWindow =
+        ops.createWindow(topLevel.handle, topLevel.rect, popup, topLevel.text.c_str());
     if (topLevel.displayWindow == nullptr) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+    if (popup) {
+        return;
+    }
+    ProgramIcon& program = choice().programIcon;
+    ProgramIcon own;
     if (topLevel.windowClass->icon != nullptr &&
-        resources::icon_pixels(topLevel.windowClass->icon, &width, &height, &pixels)) {
-        ops.setIcon(topLevel.displayWindow, width, height, pixels.data());
+        resources::icon_pixels(topLevel.windowClass->icon, &own.width, &own.height, &own.pixels)) {
+        ops.setIcon(topLevel.displayWindow, own.width, own.height, own.pixels.data());
+        if (program.pixels.empty()) {
+            program = std::move(own);
+        }
+    } else if (!program.pixels.empty()) {
+        ops.setIcon(topLevel.displayWindow, program.width, program.height, program.pixels.data());
     }
 }
 
@@ -72,6 +91,22 @@ void display_window_destroyed(Window& topLevel) {
 void display_window_shown(Window& topLevel, bool shown) {
     if (topLevel.displayWindow != nullptr) {
         current_display().showWindow(topLevel.displayWindow, shown);
+        if (shown && topLevel.surface != nullptr) {
+            // A window the display shows anew has nothing of ours on it yet.
+            mark_dirty(topLevel, RECT{0, 0, topLevel.surface->width, topLevel.surface->height});
+        }
+    }
+}
+
+void display_window_activated(Window& topLevel, bool raise) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().activateWindow(topLevel.displayWindow, raise);
+    }
+}
+
+void display_window_minimized(Window& topLevel, bool minimized) {
+    if (topLevel.displayWindow != nullptr) {
+        current_display().minimizeWindow(topLevel.displayWindow, minimized);
     }
 }
 

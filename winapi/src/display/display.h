@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "core/surface.h"
 #include "window/window_internal.h"
@@ -21,11 +19,18 @@ struct DisplayOps {
     void (*destroyWindow)(DisplayWindow* window);
     void (*showWindow)(DisplayWindow* window, bool shown);
     void (*placeWindow)(DisplayWindow* window, const RECT& outer);  // move and resize
+    // Takes the keyboard focus for a shown window (and raises it when `raise`), also
+    // where no window manager would hand it over.
+    void (*activateWindow)(DisplayWindow* window, bool raise);
+    // Iconifies the window on the desktop, or brings it back.
+    void (*minimizeWindow)(DisplayWindow* window, bool minimized);
+    // The window list's name; every top-level window has its caption here.
     void (*setTitle)(DisplayWindow* window, const char* title);
     // Icon pixels: colour reference in bits 0-23, opacity in bits 24-31.
     void (*setIcon)(DisplayWindow* window, int width, int height, const std::uint32_t* pixels);
     void (*present)(DisplayWindow* window, const Surface& surface, const RECT& dirty);
-    // Turns what the display has into input events (push_input); when `block`, first
+    // Turns what the display has into input events (push_input) and reports window
+    // changes (display_reported_*), never writing window records; when `block`, first
     // waits for something. False when nothing can ever arrive.
     bool (*waitEvents)(bool block);
     void (*setCursor)(CursorShape shape);
@@ -44,18 +49,5 @@ const DisplayOps& current_display();
 // Makes the next current_display() open the headless display (the test support's
 // choice); no effect once a display is open.
 void prefer_headless_display();
-
-// --- Headless display extras, for the test support ----------------------------------------
-// Called whenever a message loop would wait with nothing queued; it may inject input or
-// post messages. An empty function removes it.
-void headless_set_idle_step(std::function<void()> step);
-struct HeadlessPresent {
-    HWND window;
-    RECT rect;  // surface coordinates
-};
-// Every present since the last clear, in order.
-std::vector<HeadlessPresent>& headless_presents();
-// The cursor last set through the display.
-CursorShape headless_cursor();
 
 }  // namespace winapi

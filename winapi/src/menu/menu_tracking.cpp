@@ -81,7 +81,7 @@ bool ensure_popup_class() {
 void show_title(int title) {
     if (Window* owner = find_window(menu_state().owner)) {
         owner->menuBarHot = title >= 0 ? title : -1;
-        owner->frameNeedsPaint = true;
+        invalidate_frame(*owner);
     }
 }
 

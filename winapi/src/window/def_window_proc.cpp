@@ -58,7 +58,7 @@ LRESULT erase_background(Window& window, HDC dc) {
 LRESULT set_text(Window& window, const char* text) {
     window.text = text != nullptr ? text : "";
     if (has_caption(window)) {
-        window.frameNeedsPaint = true;
+        invalidate_frame(window);
         if (window.parent == nullptr) {
             display_window_title(window);
         }
@@ -165,6 +165,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_MOUSEACTIVATE:
             return 1;  // MA_ACTIVATE
+        case WM_NCACTIVATE:
+            return TRUE;  // the frame is redrawn from the activation state
         default:
             return 0;
     }

@@ -16,6 +16,7 @@ constexpr int kMaxIdleMessages = 1000000;          // a loop that never goes idl
 // The headless display's idle step stands in for the user; one that never brings
 // anything would make a test hang instead of fail.
 constexpr int kMaxFruitlessWaits = 100000;
+constexpr LPARAM kAltContextBit = LPARAM{1} << 29;  // a key message's "Alt is down" flag
 
 struct MessageQueue {
     std::deque<MSG> posted;
@@ -117,6 +118,29 @@ int button_flag(int button) {
     }
 }
 
+// A click into an inactive window activates it first (unless the window answers
+// WM_MOUSEACTIVATE with a no-activate code) and is then delivered, unless the answer
+// says to eat it. A click into the active window takes the display's keyboard focus
+// back if something else had taken it. False when the click is not delivered.
+bool activate_on_click(HWND target, int hit, UINT message) {
+    Window* top = top_level_of(find_window(target));
+    if (top == nullptr) {
+        return false;
+    }
+    const HWND topHandle = top->handle;
+    if (active_window() == topHandle) {
+        display_window_activated(*top, false);
+        return true;
+    }
+    const LRESULT answer = SendMessageA(
+        target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle), MAKELPARAM(hit, message));
+    if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT && find_window(topHandle)) {
+        activate_window_on_click(topHandle);
+    }
+    return find_window(target) != nullptr && answer != MA_ACTIVATEANDEAT &&
+           answer != MA_NOACTIVATEANDEAT;
+}
+
 bool route_mouse(const InputEvent& event, MSG* out) {
     HWND target = capture_window();
     int hit = HTCLIENT;
@@ -148,14 +172,8 @@ bool route_mouse(const InputEvent& event, MSG* out) {
             return false;
         }
     }
-    if (event.kind == InputEvent::Kind::kButtonDown) {
-        Window* top = top_level_of(find_window(target));
-        if (top != nullptr && active_window() != top->handle) {
-            activate_window(top->handle);
-        }
-        if (find_window(target) == nullptr) {
-            return false;
-        }
+    if (event.kind == InputEvent::Kind::kButtonDown && !activate_on_click(target, hit, message)) {
+        return false;
     }
     if (message == WM_MOUSEWHEEL) {
         const WPARAM wParam =
@@ -222,7 +240,7 @@ bool route_key(const InputEvent& event, bool system, MSG* out) {
     if (find_window(target) == nullptr) {
         return false;
     }
-    const LPARAM altContext = system && q.alt ? 0x20000000 : 0;
+    const LPARAM altContext = system && q.alt ? kAltContextBit : 0;
     switch (event.kind) {
         case InputEvent::Kind::kKeyDown:
             *out = make_message(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey,

@@ -65,7 +65,7 @@ void invalidate_client(Window& window, const RECT* clientRect, bool erase) {
         }
         const RECT insets = nonclient_insets(*child);
         if (insets.left || insets.top || insets.right || insets.bottom) {
-            child->frameNeedsPaint = true;
+            invalidate_frame(*child);
         }
         const RECT inChild = rect_offset(overlap, -(child->rect.left + insets.left),
                                          -(child->rect.top + insets.top));
@@ -73,8 +73,12 @@ void invalidate_client(Window& window, const RECT* clientRect, bool erase) {
     }
 }
 
-void invalidate_whole(Window& window) {
+void invalidate_frame(Window& window) {
     window.frameNeedsPaint = true;
+}
+
+void invalidate_whole(Window& window) {
+    invalidate_frame(window);
     invalidate_client(window, nullptr, true);
 }
 

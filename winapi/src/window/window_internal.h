@@ -114,8 +114,21 @@ RECT to_surface(const Window& topLevel, RECT screenRect);
 RECT visible_client_clip(const Window& window);
 RECT menu_bar_screen_rect(const Window& window);
 HWND deepest_window_at(Window* topLevel, POINT screen);
-void set_window_rect(Window& window, RECT rect, bool repaint);
+// Moves and sizes with WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, then WM_MOVE and
+// WM_SIZE for what changed; `tellDisplay` false when the display moved it itself.
+void set_window_rect(Window& window, RECT rect, bool repaint, bool tellDisplay = true);
 void activate_window(HWND topLevel, bool takeFocus = true);
+void activate_window_on_click(HWND topLevel);  // WM_ACTIVATE says WA_CLICKACTIVE
+// Activation with the platform's messages but without asking the display for focus:
+// the display reported that it already gave it.
+void activate_window_from_display(HWND topLevel);
+// No window of ours is active any more (another program took the keyboard).
+void deactivate_all_windows();
+// SW_MINIMIZE and SW_RESTORE: the window stays shown, WS_MINIMIZE tells which.
+// `tellDisplay` false when the display reported the change itself.
+void set_window_minimized(Window& topLevel, bool minimized, bool activate, bool tellDisplay = true);
+// Destroys every window still there when the program has ended, top-most first.
+void destroy_remaining_windows();
 HWND active_window();
 HWND focus_window();
 HWND capture_window();
@@ -139,6 +152,9 @@ bool quit_pending(int* code);  // a quit message waits in the queue
 // --- Painting (painting.cpp) ------------------------------------------------------------
 void invalidate_client(Window& window, const RECT* clientRect, bool erase);
 void invalidate_whole(Window& window);  // frame and client, with erase
+// The frame alone (caption, borders, menu bar, scroll bars) is drawn again with the
+// next paint; the one way to ask for it.
+void invalidate_frame(Window& window);
 void invalidate_parent_area(Window& window);
 bool needs_paint(const Window& window);
 void paint_frame_now(Window& window);
@@ -176,12 +192,31 @@ void display_window_destroyed(Window& topLevel);
 void display_window_shown(Window& topLevel, bool shown);
 void display_window_moved(Window& topLevel);
 void display_window_title(Window& topLevel);
+// Gives the window the display's keyboard focus, with or without a window manager,
+// and raises it unless `raise` is false; called whenever the layer activates a shown
+// top-level window, and on a click into the active one.
+void display_window_activated(Window& topLevel, bool raise = true);
+void display_window_minimized(Window& topLevel, bool minimized);
 void display_present(Window& topLevel, RECT dirty);
 void display_set_cursor(CursorShape shape);
 // Lets the display deliver what it has; when `block`, waits until something arrives.
 // False when nothing can ever arrive (headless with no idle step to run).
 bool display_wait(bool block);
 bool display_is_headless();
+
+// --- Reports from the display (window_reports.cpp) -------------------------------------------
+// A backend never writes window records: it reports what happened on the desktop and
+// the window system updates its records and sends the messages a program expects.
+void display_reported_move(HWND topLevel, POINT origin);
+// A window manager gave the window another outer size.
+void display_reported_size(HWND topLevel, SIZE outer);
+// Keyboard focus came to one of our windows (from a window manager or a click), or
+// left all of them.
+void display_reported_focus(HWND topLevel, bool gained);
+void display_reported_minimized(HWND topLevel, bool minimized);
+void display_reported_exposed(HWND topLevel);
+// The session or a signal (SIGINT, SIGTERM) asks the program to end.
+void display_reported_quit();
 
 // --- Rectangles ------------------------------------------------------------------------
 inline bool rect_empty(const RECT& r) {

@@ -24,6 +24,9 @@ struct WindowTree {
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
+    // The control that had the focus when another program took the keyboard; it gets
+    // it back when its window is activated again.
+    HWND focusBeforeDeactivation = nullptr;
     int cascadeIndex = 0;
 };
 
@@ -89,6 +92,25 @@ void change_focus(HWND next) {
     }
 }
 
+// Menus and drop-down lists (pop-ups without a caption) never take the activation.
+bool is_activatable(const Window& window) {
+    return (window.style & WS_POPUP) == 0 || has_caption(window);
+}
+
+// The top-most shown window, other than `leaving`, that can take the activation.
+HWND next_window_to_activate(HWND leaving) {
+    const std::vector<HWND>& tops = tree().topLevels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* candidate = find_window(*it);
+        if (candidate != nullptr && *it != leaving && !candidate->destroying &&
+            (candidate->style & WS_VISIBLE) != 0 && (candidate->style & WS_MINIMIZE) == 0 &&
+            is_activatable(*candidate)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
 // After `gone` was hidden or destroyed, focus, capture and activation leave it.
 void leave_window(HWND gone) {
     WindowTree& state = tree();
@@ -100,33 +122,39 @@ void leave_window(HWND gone) {
     }
     if (state.active == gone) {
         state.active = nullptr;
-        for (auto it = state.topLevels.rbegin(); it != state.topLevels.rend(); ++it) {
-            Window* candidate = find_window(*it);
-            if (candidate != nullptr && *it != gone && !candidate->destroying &&
-                (candidate->style & WS_VISIBLE) != 0) {
-                activate_window(*it);
-                break;
-            }
+        if (HWND next = next_window_to_activate(gone)) {
+            activate_window(next);
         }
     }
 }
 
-void send_size_and_move(Window& window) {
-    const HWND handle = window.handle;
+void send_size(Window& window) {
     const RECT client = client_screen_rect(window);
-    SendMessageA(handle, WM_SIZE, 0,
-                 MAKELPARAM(client.right - client.left, client.bottom - client.top));
-    Window* again = find_window(handle);
-    if (again == nullptr) {
-        return;
-    }
+    const WPARAM kind = (window.style & WS_MINIMIZE) != 0 ? SIZE_MINIMIZED : SIZE_RESTORED;
+    SendMessageA(window.handle, WM_SIZE, kind,
+                 kind == SIZE_MINIMIZED
+                     ? 0
+                     : MAKELPARAM(client.right - client.left, client.bottom - client.top));
+}
+
+// WM_MOVE carries the client area's origin, relative to the parent's client area.
+void send_move(Window& window) {
+    const RECT client = client_screen_rect(window);
     POINT origin{client.left, client.top};
-    if (Window* parent = find_window(again->parent)) {
+    if (Window* parent = find_window(window.parent)) {
         const RECT parentClient = client_screen_rect(*parent);
         origin.x -= parentClient.left;
         origin.y -= parentClient.top;
     }
-    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    SendMessageA(window.handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
+void send_size_and_move(Window& window) {
+    const HWND handle = window.handle;
+    send_size(window);
+    if (Window* again = find_window(handle)) {
+        send_move(*again);
+    }
 }
 
 void mark_destroying(Window& window) {
@@ -240,6 +268,14 @@ bool is_effectively_visible(const Window* window) {
     return false;
 }
 
+void destroy_remaining_windows() {
+    // A copy: every destruction changes the list.
+    const std::vector<HWND> tops = tree().topLevels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        DestroyWindow(*it);
+    }
+}
+
 HWND active_window() {
     return tree().active;
 }
@@ -250,7 +286,11 @@ HWND capture_window() {
     return tree().capture;
 }
 
-void activate_window(HWND topLevel, bool takeFocus) {
+namespace {
+
+// The platform's order: the window losing the activation hears of it first
+// (WM_NCACTIVATE, WM_ACTIVATE), then the new one, then the focus moves.
+void activate(HWND topLevel, bool takeFocus, bool askDisplay, WPARAM how = WA_ACTIVE) {
     WindowTree& state = tree();
     Window* window = find_window(topLevel);
     if (window == nullptr || window->parent != nullptr) {
@@ -258,47 +298,155 @@ void activate_window(HWND topLevel, bool takeFocus) {
     }
     raise_in_siblings(*window);
     const HWND previous = state.active;
-    if (previous == topLevel) {
-        return;
-    }
-    state.active = topLevel;
-    if (Window* old = find_window(previous)) {
-        old->frameNeedsPaint = true;
-        SendMessageA(previous, WM_ACTIVATE, 0 /* WA_INACTIVE */,
-                     reinterpret_cast<LPARAM>(topLevel));
-    }
-    if (Window* now = find_window(topLevel)) {
-        now->frameNeedsPaint = true;
-        SendMessageA(topLevel, WM_ACTIVATE, 1 /* WA_ACTIVE */, reinterpret_cast<LPARAM>(previous));
-        if (takeFocus && state.active == topLevel && !in_subtree(state.focus, topLevel)) {
-            change_focus(topLevel);
+    if (previous != topLevel) {
+        state.active = topLevel;
+        if (Window* old = find_window(previous)) {
+            invalidate_frame(*old);
+            SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
+            SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(topLevel));
         }
+        if (Window* now = find_window(topLevel); now != nullptr && state.active == topLevel) {
+            invalidate_frame(*now);
+            SendMessageA(topLevel, WM_NCACTIVATE, TRUE, 0);
+            SendMessageA(topLevel, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(previous));
+        }
+        if (takeFocus && state.active == topLevel && !in_subtree(state.focus, topLevel)) {
+            const HWND saved = state.focusBeforeDeactivation;
+            state.focusBeforeDeactivation = nullptr;
+            const Window* control = find_window(saved);
+            const bool restore = control != nullptr && in_subtree(saved, topLevel) &&
+                                 !control->destroying && is_effectively_visible(control) &&
+                                 (control->style & WS_DISABLED) == 0;
+            change_focus(restore ? saved : topLevel);
+        }
+    }
+    Window* now = find_window(topLevel);
+    if (askDisplay && now != nullptr && state.active == topLevel &&
+        (now->style & WS_VISIBLE) != 0 && (now->style & WS_MINIMIZE) == 0) {
+        display_window_activated(*now);
     }
 }
 
-void set_window_rect(Window& window, RECT rect, bool repaint) {
+}  // namespace
+
+void activate_window(HWND topLevel, bool takeFocus) {
+    activate(topLevel, takeFocus, true);
+}
+
+void activate_window_on_click(HWND topLevel) {
+    activate(topLevel, true, true, WA_CLICKACTIVE);
+}
+
+void activate_window_from_display(HWND topLevel) {
+    Window* window = find_window(topLevel);
+    // A report that comes late, for a window hidden or disabled (a modal box's owner)
+    // since, changes nothing.
+    if (window == nullptr || window->parent != nullptr || window->destroying ||
+        (window->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE || !is_activatable(*window)) {
+        return;
+    }
+    activate(topLevel, true, false);
+}
+
+void deactivate_all_windows() {
+    WindowTree& state = tree();
+    const HWND previous = state.active;
+    if (find_window(previous) == nullptr) {
+        return;
+    }
+    state.active = nullptr;
+    if (in_subtree(state.focus, previous)) {
+        state.focusBeforeDeactivation = state.focus;
+    }
+    if (Window* old = find_window(previous)) {
+        invalidate_frame(*old);
+        SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
+        SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    if (state.active == nullptr) {
+        change_focus(nullptr);
+    }
+}
+
+void set_window_minimized(Window& topLevel, bool minimized, bool activate, bool tellDisplay) {
+    const HWND handle = topLevel.handle;
+    if (topLevel.parent != nullptr || ((topLevel.style & WS_MINIMIZE) != 0) == minimized) {
+        return;
+    }
+    WindowTree& state = tree();
+    if (minimized) {
+        topLevel.style |= WS_MINIMIZE;
+        if (tellDisplay) {
+            display_window_minimized(topLevel, true);
+        }
+        SendMessageA(handle, WM_SIZE, SIZE_MINIMIZED, 0);
+        // The activation goes to the next window; with none left, to no window of ours.
+        if (state.active == handle) {
+            if (HWND next = next_window_to_activate(handle)) {
+                activate_window(next);
+            } else {
+                deactivate_all_windows();
+            }
+        }
+        return;
+    }
+    topLevel.style &= ~static_cast<DWORD>(WS_MINIMIZE);
+    if (tellDisplay) {
+        display_window_minimized(topLevel, false);
+    }
+    invalidate_whole(topLevel);
+    send_size(topLevel);
+    if (activate && find_window(handle) != nullptr) {
+        activate_window(handle);
+    }
+}
+
+void set_window_rect(Window& window, RECT rect, bool repaint, bool tellDisplay) {
     const HWND handle = window.handle;
     const RECT old = window.rect;
     if (std::memcmp(&old, &rect, sizeof(RECT)) == 0) {
         return;
     }
+    const bool moved = old.left != rect.left || old.top != rect.top;
     const bool sized = (old.right - old.left) != (rect.right - rect.left) ||
                        (old.bottom - old.top) != (rect.bottom - rect.top);
-    if (repaint && window.parent != nullptr && (window.style & WS_VISIBLE) != 0) {
-        invalidate_parent_area(window);
+    // FIXME: changes a handler makes to the WINDOWPOS are not applied; no program of
+    // ours constrains its placement.
+    WINDOWPOS position{handle,
+                       nullptr,
+                       rect.left,
+                       rect.top,
+                       rect.right - rect.left,
+                       rect.bottom - rect.top,
+                       static_cast<UINT>(SWP_NOZORDER | SWP_NOACTIVATE | (moved ? 0 : SWP_NOMOVE) |
+                                         (sized ? 0 : SWP_NOSIZE))};
+    SendMessageA(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+    Window* target = find_window(handle);
+    if (target == nullptr) {
+        return;
     }
-    window.rect = rect;
-    if (window.parent == nullptr) {
+    if (repaint && target->parent != nullptr && (target->style & WS_VISIBLE) != 0) {
+        invalidate_parent_area(*target);
+    }
+    target->rect = rect;
+    if (target->parent == nullptr) {
         if (sized) {
-            ensure_surface(window);
+            ensure_surface(*target);
         }
-        display_window_moved(window);
+        if (tellDisplay) {
+            display_window_moved(*target);
+        }
     }
     if (repaint || sized) {
-        invalidate_whole(window);
+        invalidate_whole(*target);
     }
-    send_size_and_move(window);
-    (void)handle;
+    SendMessageA(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    if (moved && (target = find_window(handle)) != nullptr) {
+        send_move(*target);
+    }
+    if (sized && (target = find_window(handle)) != nullptr) {
+        send_size(*target);
+    }
 }
 
 }  // namespace winapi
@@ -391,6 +539,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (ready == nullptr) {
         return nullptr;
     }
+    if (ready->parent == nullptr) {
+        display_window_title(*ready);  // the text WM_NCCREATE took, for window lists
+    }
     send_size_and_move(*ready);
     if ((dwStyle & WS_VISIBLE) != 0) {
         if (Window* again = find_window(handle)) {
@@ -429,25 +580,24 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     if (window == nullptr || window->destroying) {
         return FALSE;
     }
+    const bool minimize = nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINIMIZED ||
+                          nCmdShow == SW_SHOWMINNOACTIVE || nCmdShow == SW_FORCEMINIMIZE;
+    const bool restore =
+        nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWDEFAULT;
     const bool visible = nCmdShow != SW_HIDE;
-    const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                          nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_HIDE &&
-                          nCmdShow != SW_MINIMIZE;
-    // FIXME: only the minimized state is kept; the display does not iconify yet.
-    const bool minimize =
-        nCmdShow == SW_MINIMIZE || nCmdShow == SW_SHOWMINIMIZED || nCmdShow == SW_SHOWMINNOACTIVE;
-    if (window->parent == nullptr && minimize) {
-        window->style |= WS_MINIMIZE;
-        window->frameNeedsPaint = true;
-    } else if (window->parent == nullptr && (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL)) {
-        window->style &= ~static_cast<DWORD>(WS_MINIMIZE);
-        window->frameNeedsPaint = true;
+    // A minimized window is shown without the activation, which goes elsewhere.
+    const bool activate =
+        nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_HIDE && !minimize;
+    const bool wasVisible = show(*window, visible, activate && !restore);
+    window = find_window(hWnd);
+    if (window != nullptr && window->parent == nullptr && (minimize || restore)) {
+        set_window_minimized(*window, minimize, activate);
+        window = find_window(hWnd);
+        if (restore && window != nullptr) {
+            activate_window(hWnd);
+        }
     }
-    const BOOL wasVisible = show(*window, visible, activate) ? TRUE : FALSE;
-    if (nCmdShow == SW_MINIMIZE && tree().active == hWnd) {
-        leave_window(hWnd);  // the next window takes the activation
-    }
-    return wasVisible;
+    return wasVisible ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsIconic(HWND hWnd) {
@@ -775,12 +925,12 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
             const DWORD visible = window->style & WS_VISIBLE;
             window->style =
                 (static_cast<DWORD>(dwNewLong) & ~static_cast<DWORD>(WS_VISIBLE)) | visible;
-            window->frameNeedsPaint = true;
+            invalidate_frame(*window);
             return previous;
         }
         case GWL_EXSTYLE:
             window->exStyle = static_cast<DWORD>(dwNewLong);
-            window->frameNeedsPaint = true;
+            invalidate_frame(*window);
             return previous;
         case GWLP_ID:
             window->id = dwNewLong;

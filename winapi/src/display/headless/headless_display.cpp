@@ -1,9 +1,11 @@
 // The in-memory display: windows exist only as their surfaces, nothing arrives on its
 // own, and a test's idle step stands in for the user whenever a loop would wait.
 // Everything is deterministic, so screenshots compare pixel for pixel.
+#include <algorithm>
 #include <memory>
 
 #include "display/display.h"
+#include "display/headless/headless_display.h"
 
 namespace winapi {
 
@@ -12,7 +14,7 @@ namespace {
 // Each backend keeps its own record behind the opaque DisplayWindow pointer.
 struct HeadlessWindow {
     HWND owner = nullptr;
-    bool shown = false;
+    HeadlessWindowState desktop;
 };
 
 HeadlessWindow* record(DisplayWindow* window) {
@@ -21,6 +23,8 @@ HeadlessWindow* record(DisplayWindow* window) {
 
 struct HeadlessState {
     std::function<void()> idleStep;
+    std::vector<HeadlessWindow*> windows;
+    HeadlessWindow* focused = nullptr;
     std::vector<HeadlessPresent> presents;
     CursorShape cursor = CursorShape::kArrow;
     std::string clipboard;
@@ -35,21 +39,62 @@ bool open(std::string*) {
     return true;
 }
 
-DisplayWindow* create_window(HWND owner, const RECT&, bool, const char*) {
-    return reinterpret_cast<DisplayWindow*>(new HeadlessWindow{owner, false});
+DisplayWindow* create_window(HWND owner, const RECT&, bool, const char* title) {
+    auto* window = new HeadlessWindow{owner, HeadlessWindowState{title, false, false, false}};
+    state().windows.push_back(window);
+    return reinterpret_cast<DisplayWindow*>(window);
 }
 
 void destroy_window(DisplayWindow* window) {
+    HeadlessState& s = state();
+    s.windows.erase(std::remove(s.windows.begin(), s.windows.end(), record(window)),
+                    s.windows.end());
+    if (s.focused == record(window)) {
+        s.focused = nullptr;
+    }
     delete record(window);
 }
 
+// Like an X server without a window manager: a window that goes away takes the
+// keyboard focus with it, and nobody hands it on.
+void lose_focus(HeadlessWindow* window) {
+    if (state().focused == window) {
+        state().focused = nullptr;
+        window->desktop.focused = false;
+    }
+}
+
 void show_window(DisplayWindow* window, bool shown) {
-    record(window)->shown = shown;
+    record(window)->desktop.shown = shown;
+    if (!shown) {
+        lose_focus(record(window));
+    }
 }
 
 void place_window(DisplayWindow*, const RECT&) {}
 
-void set_title(DisplayWindow*, const char*) {}
+void activate_window(DisplayWindow* window, bool) {
+    HeadlessWindow* target = record(window);
+    if (!target->desktop.shown || target->desktop.minimized) {
+        return;
+    }
+    if (state().focused != nullptr) {
+        state().focused->desktop.focused = false;
+    }
+    state().focused = target;
+    target->desktop.focused = true;
+}
+
+void minimize_window(DisplayWindow* window, bool minimized) {
+    record(window)->desktop.minimized = minimized;
+    if (minimized) {
+        lose_focus(record(window));
+    }
+}
+
+void set_title(DisplayWindow* window, const char* title) {
+    record(window)->desktop.title = title;
+}
 
 void set_icon(DisplayWindow*, int, int, const std::uint32_t*) {}
 
@@ -86,9 +131,13 @@ std::string clipboard_text() {
 }  // namespace
 
 const DisplayOps& headless_display_ops() {
-    static const DisplayOps ops{"headless",    open,         create_window, destroy_window,
-                                show_window,   place_window, set_title,     set_icon,
-                                present,       wait_events,  set_cursor,    set_clipboard_text,
+    static const DisplayOps ops{"headless",      open,
+                                create_window,   destroy_window,
+                                show_window,     place_window,
+                                activate_window, minimize_window,
+                                set_title,       set_icon,
+                                present,         wait_events,
+                                set_cursor,      set_clipboard_text,
                                 clipboard_text};
     return ops;
 }
@@ -103,6 +152,15 @@ std::vector<HeadlessPresent>& headless_presents() {
 
 CursorShape headless_cursor() {
     return state().cursor;
+}
+
+HeadlessWindowState headless_window_state(HWND topLevel) {
+    for (const HeadlessWindow* window : state().windows) {
+        if (window->owner == topLevel) {
+            return window->desktop;
+        }
+    }
+    return HeadlessWindowState{};
 }
 
 }  // namespace winapi

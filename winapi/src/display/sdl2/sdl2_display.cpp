@@ -4,9 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "display/display.h"
-#include "font_engine.h"
 
 namespace winapi {
 namespace {
@@ -14,19 +14,31 @@ namespace {
 struct SdlWindow {
     HWND owner = nullptr;
     SDL_Window* window = nullptr;
-    bool popup = false;
-    Uint32 returnFocusTo = 0;  // a popup's: the window that had the focus before it showed
 };
 
 SdlWindow* record(DisplayWindow* window) {
     return reinterpret_cast<SdlWindow*>(window);
 }
 
+// How long a focus request may wait for the display's answer; focus events that
+// arrive meanwhile for other windows were sent before the request and are stale.
+constexpr Uint32 kFocusAnswerTimeoutMs = 500;
+
+// Windows kept for reuse, per kind (0 ordinary, 1 pop-up).
+constexpr std::size_t kMaxSpareWindows = 8;
+
 struct SdlState {
     SDL_Cursor* cursors[5] = {};
+    std::vector<SDL_Window*> spare[2];
+    SDL_Window* focusOwner = nullptr;  // the window the layer last gave the keyboard
+    SDL_Window* focusRequested = nullptr;
+    Uint32 focusRequestedAt = 0;
+    bool focusMayHaveLeft = false;  // a window of ours lost the focus in this batch
     // When the keyboard focus passes from one of our windows to another, SDL releases
-    // the held keys and presses them again; the layer has one keyboard for all its
-    // windows, so the presses that follow the change are dropped.
+    // the held keys and presses the held modifiers again; the layer has one keyboard
+    // for all its windows, so those presses are dropped (a held Alt pressed again
+    // would enter menu mode as it goes up). Other keys that come with the change are
+    // the user's own.
     Uint32 focusLostBy = 0;
     bool droppingRepresses = false;
 };
@@ -72,6 +84,15 @@ bool open(std::string* error) {
         *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // The click that brings a window the focus is a click like any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Closing a window is the program's decision (WM_CLOSE); a quit event means only a
+    // signal or the session asking us to end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The window surface straight from the X server: with a renderer behind it SDL
+    // would replace a window's X window at its first present, taking the keyboard
+    // focus and the X identity that window lists know it by.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;
@@ -96,60 +117,128 @@ bool open(std::string* error) {
     return true;
 }
 
-// A popup that took the focus anyway gives it back as it goes, or it would fall to
-// no window at all.
-void return_focus(SdlWindow& popup) {
-    SDL_Window* back =
-        popup.returnFocusTo != 0 ? SDL_GetWindowFromID(popup.returnFocusTo) : nullptr;
-    popup.returnFocusTo = 0;
-    if (back != nullptr && (SDL_GetWindowFlags(back) & SDL_WINDOW_SHOWN) != 0) {
-        SDL_SetWindowInputFocus(back);
+bool is_popup(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_POPUP_MENU) != 0;
+}
+
+// SDL 2.26 wakes its event wait by sending an X event to its newest window over a
+// second connection; when that window is destroyed meanwhile, the X error ends the
+// program. So X windows are never destroyed while the program runs: a window that
+// goes is hidden and kept for the next one of its kind.
+SDL_Window* spare_window(bool popup, const RECT& outer, const char* title) {
+    std::vector<SDL_Window*>& spares = state().spare[popup ? 1 : 0];
+    if (spares.empty()) {
+        return nullptr;
     }
+    SDL_Window* window = spares.back();
+    spares.pop_back();
+    SDL_SetWindowTitle(window, title);
+    SDL_SetWindowPosition(window, outer.left, outer.top);
+    return window;
 }
 
 DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const char* title) {
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    if (popup) {
-        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-    }
     const int width = std::max(1, static_cast<int>(outer.right - outer.left));
     const int height = std::max(1, static_cast<int>(outer.bottom - outer.top));
-    SDL_Window* window = SDL_CreateWindow(title, outer.left, outer.top, width, height, flags);
-    if (window == nullptr) {
-        return nullptr;
+    SDL_Window* window = spare_window(popup, outer, title);
+    if (window != nullptr) {
+        SDL_SetWindowSize(window, width, height);
+    } else {
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+        if (popup) {
+            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        }
+        window = SDL_CreateWindow(title, outer.left, outer.top, width, height, flags);
+        if (window == nullptr) {
+            return nullptr;
+        }
     }
     SDL_SetWindowData(window, "qkwin", owner);
     if (!popup) {
         SDL_SetWindowHitTest(window, hit_test, owner);
     }
-    return reinterpret_cast<DisplayWindow*>(new SdlWindow{owner, window, popup});
+    return reinterpret_cast<DisplayWindow*>(new SdlWindow{owner, window});
 }
 
 void destroy_window(DisplayWindow* window) {
-    SDL_HideWindow(record(window)->window);
-    return_focus(*record(window));
-    SDL_DestroyWindow(record(window)->window);
+    SDL_Window* gone = record(window)->window;
+    if (state().focusRequested == gone) {
+        state().focusRequested = nullptr;
+    }
+    if (state().focusOwner == gone) {
+        state().focusOwner = nullptr;
+    }
     delete record(window);
+    std::vector<SDL_Window*>& spares = state().spare[is_popup(gone) ? 1 : 0];
+    if (spares.size() >= kMaxSpareWindows) {
+        SDL_DestroyWindow(gone);
+        return;
+    }
+    SDL_HideWindow(gone);
+    SDL_SetWindowData(gone, "qkwin", nullptr);  // its late events belong to nobody
+    if (!is_popup(gone)) {
+        SDL_SetWindowHitTest(gone, nullptr, nullptr);
+    }
+    spares.push_back(gone);
 }
 
+void request_focus(SDL_Window* target) {
+    SDL_SetWindowInputFocus(target);
+    state().focusOwner = target;
+    state().focusRequested = target;
+    state().focusRequestedAt = SDL_GetTicks();
+}
+
+// Gives the keyboard back to the window the layer gave it last, if that is shown.
+void refocus_owner(SDL_Window* except) {
+    SDL_Window* owner = state().focusOwner;
+    if (owner != nullptr && owner != except &&
+        (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
+        request_focus(owner);
+    }
+}
+
+// Without a window manager SDL gives every window it shows the X keyboard focus,
+// menus and drop-down lists too, and the server drops it when they go away. Showing
+// is not activating: the keyboard stays where the layer put it (unless another
+// program has it), and a window that is activated asks for it next.
 void show_window(DisplayWindow* window, bool shown) {
-    if (shown) {
-        // Without a window manager SDL gives the input focus to every window it shows;
-        // a popup menu leaves it with the window whose menu it is.
-        SDL_Window* focused = SDL_GetKeyboardFocus();
-        SDL_ShowWindow(record(window)->window);
-        if (record(window)->popup && focused != nullptr && focused != record(window)->window) {
-            record(window)->returnFocusTo = SDL_GetWindowID(focused);
-            SDL_SetWindowInputFocus(focused);
+    SDL_Window* target = record(window)->window;
+    SDL_Window* current = SDL_GetKeyboardFocus();
+    const bool ours = current == state().focusOwner || state().focusRequested == state().focusOwner;
+    if (!shown) {
+        SDL_HideWindow(target);
+        // The server may already have handed the closing menu the keyboard.
+        if (is_popup(target) && (ours || current == target || current == nullptr)) {
+            refocus_owner(target);
         }
-        if (Window* owner = find_window(record(window)->owner)) {
-            if (owner->surface != nullptr) {
-                owner->dirty = RECT{0, 0, owner->surface->width, owner->surface->height};
-            }
-        }
+        return;
+    }
+    SDL_ShowWindow(target);
+    if (ours) {
+        refocus_owner(target);
+    }
+}
+
+// Without a window manager nobody hands the keyboard on when a window goes away, so
+// the layer asks the X server itself, as the platform's activation does.
+// SDL's idea of the focus may lag behind the server's (a window shown and hidden
+// again before its focus events arrived), so an activation always asks.
+void activate_window(DisplayWindow* window, bool raise) {
+    SDL_Window* target = record(window)->window;
+    if (raise) {
+        SDL_RaiseWindow(target);
+    } else if (SDL_GetKeyboardFocus() == target) {
+        return;
+    }
+    request_focus(target);
+}
+
+void minimize_window(DisplayWindow* window, bool minimized) {
+    if (minimized) {
+        SDL_MinimizeWindow(record(window)->window);
     } else {
-        SDL_HideWindow(record(window)->window);
-        return_focus(*record(window));
+        SDL_RestoreWindow(record(window)->window);
     }
 }
 
@@ -274,6 +363,74 @@ void push_mouse(InputEvent::Kind kind, Uint32 windowId, int x, int y, int button
     push_input(event);
 }
 
+// A focus event is stale when it comes for another window while our own request
+// waits for its answer.
+bool stale_focus_event(SDL_Window* window) {
+    SdlState& s = state();
+    if (s.focusRequested == nullptr) {
+        return false;
+    }
+    if (window == s.focusRequested ||
+        SDL_TICKS_PASSED(SDL_GetTicks(), s.focusRequestedAt + kFocusAnswerTimeoutMs)) {
+        s.focusRequested = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void report_window_event(const SDL_WindowEvent& e) {
+    Window* owner = owner_of(e.windowID);
+    if (owner == nullptr) {
+        return;
+    }
+    SdlState& s = state();
+    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        s.focusLostBy = e.windowID;
+    } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        s.droppingRepresses = s.focusLostBy != 0 && s.focusLostBy != e.windowID;
+        s.focusLostBy = 0;
+    }
+    const HWND handle = owner->handle;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+            InputEvent event;
+            event.kind = InputEvent::Kind::kClose;
+            event.topLevel = handle;
+            push_input(event);
+            break;
+        }
+        case SDL_WINDOWEVENT_MOVED:
+            display_reported_move(handle, POINT{e.data1, e.data2});
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            display_reported_size(handle, SIZE{e.data1, e.data2});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            display_reported_exposed(handle);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            display_reported_minimized(handle, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            display_reported_minimized(handle, false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            SDL_Window* gained = SDL_GetWindowFromID(e.windowID);
+            if (is_popup(gained)) {
+                refocus_owner(gained);  // a menu or list never keeps the keyboard
+            } else if (!stale_focus_event(gained)) {
+                display_reported_focus(handle, true);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            state().focusMayHaveLeft = true;
+            break;
+        default:
+            break;
+    }
+}
+
 void translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
@@ -300,11 +457,12 @@ void translate(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.type == SDL_KEYDOWN && state().droppingRepresses) {
+            const UINT key = virtual_key(e.key.keysym.sym);
+            if (e.type == SDL_KEYDOWN && state().droppingRepresses &&
+                (key == VK_MENU || key == VK_CONTROL || key == VK_SHIFT)) {
                 break;
             }
             state().droppingRepresses = false;
-            const UINT key = virtual_key(e.key.keysym.sym);
             if (key != 0) {
                 InputEvent event;
                 event.kind =
@@ -327,31 +485,12 @@ void translate(const SDL_Event& e) {
                 }
             }
             break;
-        case SDL_WINDOWEVENT: {
-            Window* owner = owner_of(e.window.windowID);
-            if (owner == nullptr) {
-                break;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                state().focusLostBy = e.window.windowID;
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                state().droppingRepresses =
-                    state().focusLostBy != 0 && state().focusLostBy != e.window.windowID;
-                state().focusLostBy = 0;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                InputEvent event;
-                event.kind = InputEvent::Kind::kClose;
-                event.topLevel = owner->handle;
-                push_input(event);
-            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                owner->rect = rect_offset(owner->rect, e.window.data1 - owner->rect.left,
-                                          e.window.data2 - owner->rect.top);
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED && owner->surface != nullptr) {
-                owner->dirty = RECT{0, 0, owner->surface->width, owner->surface->height};
-            }
+        case SDL_WINDOWEVENT:
+            report_window_event(e.window);
             break;
-        }
+        case SDL_QUIT:
+            display_reported_quit();
+            break;
         default:
             break;
     }
@@ -368,7 +507,16 @@ bool wait_events(bool block) {
     while (SDL_PollEvent(&event) != 0) {
         translate(event);
     }
-    state().droppingRepresses = false;
+    // Focus that moves between our windows is lost by one and gained by the other;
+    // only when none of ours has it afterwards did another program take it.
+    SdlState& s = state();
+    s.droppingRepresses = false;
+    if (s.focusMayHaveLeft) {
+        s.focusMayHaveLeft = false;
+        if (SDL_GetKeyboardFocus() == nullptr && s.focusRequested == nullptr) {
+            display_reported_focus(nullptr, false);
+        }
+    }
     return true;
 }
 
@@ -393,9 +541,13 @@ std::string clipboard_text() {
 }  // namespace
 
 const DisplayOps& sdl2_display_ops() {
-    static const DisplayOps ops{"sdl2",        open,         create_window, destroy_window,
-                                show_window,   place_window, set_title,     set_icon,
-                                present,       wait_events,  set_cursor,    set_clipboard_text,
+    static const DisplayOps ops{"sdl2",          open,
+                                create_window,   destroy_window,
+                                show_window,     place_window,
+                                activate_window, minimize_window,
+                                set_title,       set_icon,
+                                present,         wait_events,
+                                set_cursor,      set_clipboard_text,
                                 clipboard_text};
     return ops;
 }

@@ -9,9 +9,6 @@ editor=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# The auxiliary windows stand until the process ends, by design: in a sanitizer build
-# their controls' records would count as leaks and change the exit code.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$work" || exit 1
 
 "$editor" &
@@ -59,12 +56,24 @@ for _ in $(seq 50); do [ "$(shown_count)" -eq "$before" ] && break; sleep 0.1; d
 
 xdotool key --delay 100 alt+h Return
 wait_about yes || fail "Alt+H, Enter did not show the About window"
-xdotool key alt+F4
+# Alt stays down until the main window has the keyboard again: SDL presses the held
+# Alt anew for it, and that press must not make the release a lone Alt that selects
+# the menu bar (where H would open Help).
+xdotool keydown alt key F4
 wait_about no || fail "Alt+F4 did not hide the About window"
 kill -0 "$pid" 2>/dev/null || fail "the program ended with the About window"
+for _ in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] ||
+    fail "the main window did not get the keyboard back when the About window went"
+xdotool keyup alt
+before=$(shown_count)
+xdotool key h
+sleep 0.5
+[ "$(shown_count)" -eq "$before" ] || fail "releasing the held Alt selected the menu bar"
 
-# Without a window manager nothing hands the X focus on when a window hides.
-xdotool windowfocus --sync "$main" || fail "the main window took no keyboard focus again"
 xdotool key alt+F4
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The editor on a real X display with no window manager (its own Xvfb), driven from
+# outside with xdotool as a user would: the keyboard follows the windows, menus and
+# lists that open and close, no click is lost, windows carry their captions as X
+# titles, Alt+F4 closes the About window, and a signal ends the editor in order
+# with exit code 0.
+#
+# usage: desktop_test.sh QKFONT OUTPUT_DIR full|interrupt
+#   full       windows, focus and typing, then SIGTERM
+#   interrupt  SIGINT right after start-up
+set -euo pipefail
+
+editor=$(realpath "$1")
+output=$2
+mode=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+editor_pid=""
+
+cleanup() {
+    if [[ -n $editor_pid ]]; then kill -KILL "$editor_pid" 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -f $work/Xvfb_screen0 ]]; then
+        python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" png "$output/desktop_test_failure.png" &&
+            echo "screen: $output/desktop_test_failure.png" >&2
+    fi
+    echo "--- editor stdout:" >&2; cat "$work/editor.out" >&2 || true
+    echo "--- editor stderr:" >&2; cat "$work/editor.err" >&2 || true
+    echo "--- Xvfb on ${DISPLAY:-no display}:" >&2; cat "$work/xvfb.log" >&2 || true
+    exit 1
+}
+
+# poll SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.
+poll() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@"; do
+        (($(date +%s%N) < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
+# --- Our own X display, no window manager ---------------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_known() { [[ -s $work/display ]]; }
+poll 10 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+# The display is ours and takes clients before the editor comes.
+display_answers() { kill -0 "$xvfb_pid" 2>/dev/null && xwininfo -root >/dev/null 2>&1; }
+poll 10 display_answers || fail "Xvfb on $DISPLAY does not answer"
+
+# A background job of a script starts with SIGINT ignored; the editor gets it as
+# from a terminal.
+(cd "$work" && HOME=$work QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    exec env --default-signal=INT "$editor" >"$work/editor.out" 2>"$work/editor.err") &
+editor_pid=$!
+
+# --- Helpers in X terms ----------------------------------------------------------------
+# The X window shown with exactly this title. (xdotool's own --sync gives up when
+# a window vanishes while it looks, as menus do.)
+found_window=""
+window_titled() { found_window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [[ -n $found_window ]]; }
+wait_window() {
+    poll 30 window_titled "$1" || fail "no window titled '$1'"
+    echo "$found_window"
+}
+# A window list shows it as the editor's: the program's X class and icon.
+expect_program_window() {
+    local properties
+    properties=$(xprop -id "$1" WM_CLASS _NET_WM_ICON)
+    grep -q 'WM_CLASS(STRING) = "qkfont", "qkfont"' <<<"$properties" ||
+        fail "$2 does not carry the program's X class: $(head -n1 <<<"$properties")"
+    grep -q 'Icon (32 x 32)' <<<"$properties" || fail "$2 does not carry the program's icon"
+}
+focus_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+describe_focus() {
+    local focused
+    focused=$(xdotool getwindowfocus 2>/dev/null) || { echo "no focus"; return; }
+    echo "$focused $(xwininfo -id "$focused" 2>&1 | grep -E 'xwininfo:|geometry|Map State' | tr -s ' \n' ' ')"
+}
+expect_focus() {
+    poll 5 focus_is "$1" || fail "the keyboard focus should be on $2 ($1), X has: $(describe_focus)"
+}
+unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+expect_gone() { poll 5 unmapped "$1" || fail "$2 is still shown"; }
+# Clicks at a point relative to the main window's outer top-left corner.
+click_at() { xdotool mousemove $((main_x + $1)) $((main_y + $2)) click 1; }
+# The main window's colour swatch, as RRGGBB.
+swatch_colour() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" pixel $((main_x + 273)) $((main_y + 228)); }
+swatch_is() { [[ $(swatch_colour) == "$1" ]]; }
+expect_swatch() { poll 5 swatch_is "$1" || fail "the swatch should be $1 after $2, it is $(swatch_colour)"; }
+
+# A pixel of the grid (black) that the open File menu covers with its face.
+grid_colour() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" pixel $((main_x + 20)) $((main_y + 100)); }
+file_menu_open() { [[ $(grid_colour) != 000000 ]]; }
+file_menu_closed() { [[ $(grid_colour) == 000000 ]]; }
+
+# Places in the main window of a 20 x 25 font: the classic frame (3-pixel border,
+# 19-pixel caption, 20-pixel menu bar), then the editor's own layout.
+readonly file_menu_x=18 edit_menu_x=50 help_menu_x=85 menu_bar_y=31
+readonly first_item_y=53 third_item_y=79  # below Options and a separator
+readonly red_field_x=275 red_field_y=80 set_color_x=273 set_color_y=205
+readonly swatch_x=273 swatch_y=228
+readonly list_x=275 list_y=250 empty_x=300 empty_y=330  # the drop-down list, bare panel
+
+main=$(wait_window "qkFont Editor - Untitled.qkf")
+eval "$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^\([XY]\)=/main_\L\1=/p')"
+expect_focus "$main" "the main window at start-up"
+expect_program_window "$main" "the main window"
+
+if [[ $mode == interrupt ]]; then
+    signal=INT
+else
+    signal=TERM
+    [[ $(swatch_colour) == FF0000 ]] || fail "the swatch should start red, it is $(swatch_colour)"
+
+    # The first click after the window gets the keyboard is a click like any other.
+    root=$(xwininfo -root | awk '/Window id/ {print $4}')
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool windowfocus "$root"
+        xdotool windowfocus "$main" mousemove $((main_x + file_menu_x)) $((main_y + menu_bar_y)) click 1
+        poll 2 file_menu_open || fail "the click right after focusing was lost (attempt $attempt)"
+        click_at $empty_x $empty_y
+        poll 2 file_menu_closed || fail "the File menu did not close (attempt $attempt)"
+    done
+    expect_focus "$main" "the main window after menus"
+
+    # A menu or drop-down list that closes leaves the keyboard where it was.
+    click_at $list_x $list_y
+    click_at $list_x $list_y
+    expect_focus "$main" "the main window after the drop-down list"
+
+    # The About window: its caption is its X title, and Alt+F4 hides it again.
+    click_at $help_menu_x $menu_bar_y
+    click_at $((help_menu_x + 10)) $first_item_y
+    about=$(wait_window "About this software")
+    expect_focus "$about" "the About window"
+    xdotool key alt+F4
+    expect_gone "$about" "the About window after Alt+F4"
+    expect_focus "$main" "the main window after the About window closed"
+
+    # A message box: the field that had the keyboard has it again once it closes.
+    click_at $red_field_x $red_field_y
+    xdotool key End BackSpace BackSpace BackSpace type 12
+    click_at $edit_menu_x $menu_bar_y
+    click_at $((edit_menu_x + 10)) $third_item_y
+    box=$(wait_window "Set Color")
+    expect_program_window "$box" "the message box"
+    expect_focus "$box" "the message box"
+    xdotool key Return
+    expect_gone "$box" "the message box"
+    expect_focus "$main" "the main window after the message box"
+    xdotool type 8
+    click_at $set_color_x $set_color_y
+    expect_swatch 800000 "typing 8 after the message box (red 128)"
+
+    # The colour dialog: after it, a click into a field brings the keyboard there.
+    click_at $swatch_x $swatch_y
+    dialog=$(wait_window "Color")
+    expect_program_window "$dialog" "the colour dialog"
+    expect_focus "$dialog" "the colour dialog"
+    xdotool key Escape
+    expect_gone "$dialog" "the colour dialog"
+    expect_focus "$main" "the main window after the colour dialog"
+    click_at $red_field_x $red_field_y
+    xdotool key End BackSpace BackSpace BackSpace type 64
+    click_at $set_color_x $set_color_y
+    expect_swatch 400000 "typing 64 after the colour dialog"
+
+    # Keys that come together with a focus change between our windows are typed: the
+    # editor is stopped while the main window is raised over the About window and
+    # takes the keyboard and the keys go there, so it reads them all in one go.
+    click_at $help_menu_x $menu_bar_y
+    click_at $((help_menu_x + 10)) $first_item_y
+    about=$(wait_window "About this software")
+    expect_focus "$about" "the About window again"
+    kill -STOP "$editor_pid"
+    xdotool windowraise "$main" windowfocus --sync "$main"
+    click_at $red_field_x $red_field_y
+    xdotool key Home Delete type 3
+    kill -CONT "$editor_pid"
+    click_at $set_color_x $set_color_y
+    expect_swatch 220000 "typing 3 in place of the 6 as the keyboard came back (34)"
+fi
+
+# --- The signal ends the program in order ----------------------------------------------
+started=$(date +%s%N)
+kill -"$signal" "$editor_pid"
+editor_ended() { ! kill -0 "$editor_pid" 2>/dev/null || [[ $(ps -o stat= -p "$editor_pid") == Z* ]]; }
+poll 1 editor_ended || fail "the editor still runs one second after SIG$signal"
+code=0
+wait "$editor_pid" || code=$?
+editor_pid=""
+elapsed=$((($(date +%s%N) - started) / 1000000))
+((code == 0)) || fail "the editor ended with code $code after SIG$signal"
+echo "SIG$signal ended the editor with code 0 after $elapsed ms"

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Reads the screen that Xvfb keeps in its -fbdir file (XWD format, 24 or 32 bits
+per pixel): prints the colour of one pixel as RRGGBB, or writes a PNG to look at.
+
+usage: xvfb_screen.py FILE pixel X Y
+       xvfb_screen.py FILE png OUT.png
+"""
+import struct
+import sys
+import zlib
+
+HEADER_FIELDS = 25  # CARD32 values at the start of an XWD file
+
+
+def read_screen(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = struct.unpack(">25I", data[: HEADER_FIELDS * 4])
+    header_size, byte_order = fields[0], fields[7]
+    width, height = fields[4], fields[5]
+    bits_per_pixel, bytes_per_line, ncolors = fields[11], fields[12], fields[19]
+    if bits_per_pixel != 32:
+        raise SystemExit(f"unsupported XWD: {bits_per_pixel} bits per pixel")
+    start = header_size + ncolors * 12
+    order = "<" if byte_order == 0 else ">"
+
+    def pixel(x, y):
+        offset = start + y * bytes_per_line + x * 4
+        (value,) = struct.unpack(order + "I", data[offset : offset + 4])
+        return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
+
+    return width, height, pixel
+
+
+def write_png(path, width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(bytes(rows))))
+        f.write(chunk(b"IEND", b""))
+
+
+def main():
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    width, height, pixel = read_screen(sys.argv[1])
+    if sys.argv[2] == "pixel" and len(sys.argv) == 5:
+        x, y = int(sys.argv[3]), int(sys.argv[4])
+        if not (0 <= x < width and 0 <= y < height):
+            raise SystemExit(f"({x}, {y}) is outside the {width} x {height} screen")
+        print("%02X%02X%02X" % pixel(x, y))
+    elif sys.argv[2] == "png" and len(sys.argv) == 4:
+        write_png(sys.argv[3], width, height, pixel)
+    else:
+        raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,34 @@
+// What the headless display offers the test support beyond the display operations:
+// a stand-in for the user when a loop would wait, and a record of what it showed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+
+namespace winapi {
+
+// Called whenever a message loop would wait with nothing queued; it may inject input or
+// post messages. An empty function removes it.
+void headless_set_idle_step(std::function<void()> step);
+struct HeadlessPresent {
+    HWND window;
+    RECT rect;  // surface coordinates
+};
+// Every present since the last clear, in order.
+std::vector<HeadlessPresent>& headless_presents();
+// The cursor last set through the display.
+CursorShape headless_cursor();
+// What the headless desktop did with a window: its title, whether it holds the
+// keyboard focus (as given by activateWindow) and whether it is iconified.
+struct HeadlessWindowState {
+    std::string title;
+    bool shown = false;
+    bool focused = false;
+    bool minimized = false;
+};
+HeadlessWindowState headless_window_state(HWND topLevel);
+
+}  // namespace winapi
