@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -676,32 +677,54 @@ class RandomInputTest : public EditorTest {
         wt::close_box(window);
     }
 
+    struct Kind {
+        const char* name;
+        int weight;
+        void (RandomInputTest::*send)();
+    };
+    static constexpr Kind kKinds[] = {
+        {"click", 34, &RandomInputTest::click_event},
+        {"drag", 12, &RandomInputTest::drag_event},
+        {"wheel or move", 6, &RandomInputTest::wheel_or_move_event},
+        {"key", 10, &RandomInputTest::key_event},
+        {"typing", 8, &RandomInputTest::typing_event},
+        {"focus", 5, &RandomInputTest::focus_event},
+        {"command", 5, &RandomInputTest::command_event},
+        {"menu bar", 4, &RandomInputTest::menu_bar_event},
+        {"New", 3, &RandomInputTest::new_font_event},
+        {"Convert Font", 1, &RandomInputTest::convert_event},
+        {"close", 2, &RandomInputTest::close_event},
+    };
+    static constexpr std::size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
+
     void one_event() {
-        struct Kind {
-            int weight;
-            void (RandomInputTest::*send)();
-        };
-        static const Kind kinds[] = {
-            {34, &RandomInputTest::click_event},    {12, &RandomInputTest::drag_event},
-            {6, &RandomInputTest::wheel_or_move_event}, {10, &RandomInputTest::key_event},
-            {8, &RandomInputTest::typing_event},    {5, &RandomInputTest::focus_event},
-            {8, &RandomInputTest::command_event},   {4, &RandomInputTest::menu_bar_event},
-            {3, &RandomInputTest::new_font_event},  {2, &RandomInputTest::convert_event},
-            {2, &RandomInputTest::close_event},
-        };
         int total = 0;
-        for (const Kind& k : kinds) {
+        for (const Kind& k : kKinds) {
             total += k.weight;
         }
         int roll = uniform(0, total - 1);
-        for (const Kind& k : kinds) {
-            if (roll < k.weight) {
-                (this->*k.send)();
-                break;
-            }
-            roll -= k.weight;
+        std::size_t kind = 0;
+        while (roll >= kKinds[kind].weight) {
+            roll -= kKinds[kind].weight;
+            ++kind;
         }
+        const auto begin = std::chrono::steady_clock::now();
+        (this->*kKinds[kind].send)();
         wt::run_until_idle();
+        ++kindCounts_[kind];
+        kindTimes_[kind] += std::chrono::steady_clock::now() - begin;
+    }
+    // What the run sent and where its time went, for keeping the run's length in
+    // bounds as the program changes.
+    void print_summary() const {
+        std::fprintf(stderr,
+                     "random input: %lu events, %d restarts after the user ended the program, "
+                     "steady %zu windows, %zu GDI objects\n",
+                     events_, restarts_, windowBound_, objectBound_);
+        for (std::size_t k = 0; k < kKindCount; ++k) {
+            std::fprintf(stderr, "  %-14s %7lu events %8.0f ms\n", kKinds[k].name, kindCounts_[k],
+                         std::chrono::duration<double, std::milli>(kindTimes_[k]).count());
+        }
     }
 
     struct Saved {
@@ -723,6 +746,8 @@ class RandomInputTest : public EditorTest {
     HWND waitingOn_ = nullptr;
     int waits_ = 0;
     int restarts_ = 0;
+    unsigned long kindCounts_[kKindCount] = {};
+    std::chrono::steady_clock::duration kindTimes_[kKindCount] = {};
     int** checkedGlyphs_ = nullptr;
     int checkedWidth_ = -1;
     std::size_t windowBound_ = 0;
@@ -739,10 +764,7 @@ class RandomInputTest : public EditorTest {
             check_after_step();
         }
         wt::clear_idle_step();
-        std::fprintf(stderr,
-                     "random input: %lu events, %d restarts after the user ended the program, "
-                     "steady %zu windows, %zu GDI objects\n",
-                     events_, restarts_, windowBound_, objectBound_);
+        print_summary();
     }
 };
 
