@@ -123,9 +123,8 @@ class RandomInputTest : public EditorTest {
             opener << "#!/bin/sh\nexit 0\n";
         }
         chmod((bin + "/xdg-open").c_str(), 0700);
-        for (const char* name :
-             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "QKWIN_REGISTRY_FILE", "QKWIN_DATA_HOME",
-              "PATH"}) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "QKWIN_REGISTRY_FILE",
+                                 "QKWIN_DATA_HOME", "PATH"}) {
             const char* value = std::getenv(name);
             saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
         }
@@ -175,9 +174,10 @@ class RandomInputTest : public EditorTest {
         broken.resize(70);
         write_bytes(scratch("broken.bmp"), broken);
         mkdir(scratch("folder").c_str(), 0700);
-        for (const char* name : {"cut.qkf", "notes.txt", "nothing.qkf", "glyph.bmp", "small.bmp",
-                                 "large.bmp", "broken.bmp", "folder", "missing.qkf",
-                                 "folder/saved.qkf", "saved one.qkf", "saved2.qkf", "missing/x.qkf"}) {
+        for (const char* name :
+             {"cut.qkf", "notes.txt", "nothing.qkf", "glyph.bmp", "small.bmp", "large.bmp",
+              "broken.bmp", "folder", "missing.qkf", "folder/saved.qkf", "saved one.qkf",
+              "saved2.qkf", "missing/x.qkf"}) {
             names_.push_back(scratch(name));
         }
         names_.push_back(scratch(std::string(300, 'n') + ".qkf"));
@@ -198,8 +198,7 @@ class RandomInputTest : public EditorTest {
         }
         ++waits_;
         if (waits_ > kStuckWaits) {
-            fail_and_stop("a modal loop kept waiting with \"" + window_text(popup) +
-                          "\" in front");
+            fail_and_stop("a modal loop kept waiting with \"" + window_text(popup) + "\" in front");
         }
         if (wt::menu_mode().owner != nullptr) {
             if (waits_ > kPatientWaits) {
@@ -320,8 +319,8 @@ class RandomInputTest : public EditorTest {
             wt::mouse_down(popup, x, y);
             wt::mouse_up(popup, x, y);
         } else {
-            static const std::vector<UINT> keys = {VK_TAB, VK_SPACE, VK_DOWN, VK_UP,
-                                                   VK_LEFT, VK_RIGHT, 'A', '7'};
+            static const std::vector<UINT> keys = {VK_TAB,  VK_SPACE, VK_DOWN, VK_UP,
+                                                   VK_LEFT, VK_RIGHT, 'A',     '7'};
             wt::press_key(pick(keys));
         }
     }
@@ -481,7 +480,8 @@ class RandomInputTest : public EditorTest {
     POINT point_in_main() {
         if (chance(60)) {
             const Rect grid = editorState.gridArea();
-            return POINT{uniform(grid.left - 3, grid.right + 3), uniform(grid.top - 3, grid.bottom + 3)};
+            return POINT{uniform(grid.left - 3, grid.right + 3),
+                         uniform(grid.top - 3, grid.bottom + 3)};
         }
         return point_in(mainWindow, 4);
     }
@@ -536,10 +536,10 @@ class RandomInputTest : public EditorTest {
             navigate_menu();
             return;
         }
-        static const std::vector<UINT> keys = {
-            VK_LEFT, VK_RIGHT, VK_UP,   VK_DOWN, VK_HOME,  VK_END,    VK_PRIOR, VK_NEXT, VK_TAB,
-            VK_RETURN, VK_ESCAPE, VK_SPACE, VK_BACK, VK_DELETE, VK_F10, VK_MENU,  'A',    'Z',
-            '0', '9'};
+        static const std::vector<UINT> keys = {VK_LEFT,   VK_RIGHT, VK_UP,   VK_DOWN,   VK_HOME,
+                                               VK_END,    VK_PRIOR, VK_NEXT, VK_TAB,    VK_RETURN,
+                                               VK_ESCAPE, VK_SPACE, VK_BACK, VK_DELETE, VK_F10,
+                                               VK_MENU,   'A',      'Z',     '0',       '9'};
         const UINT key = pick(keys);
         note("key " + std::to_string(key));
         if (chance(10)) {
@@ -566,8 +566,8 @@ class RandomInputTest : public EditorTest {
     }
     void focus_event() {
         const MainWindowControls& c = mainControls;
-        const std::vector<HWND> targets = {c.redField, c.greenField, c.blueField,
-                                           c.characterList, mainWindow};
+        const std::vector<HWND> targets = {c.redField, c.greenField, c.blueField, c.characterList,
+                                           mainWindow};
         if (chance(60)) {
             HWND target = pick(targets);
             note("focus on " + window_text(target));
@@ -592,10 +592,15 @@ class RandomInputTest : public EditorTest {
     }
     void command_event() {
         leave_menu();
-        static const std::vector<int> commands = {
-            ID_HELP_ABOUT,           ID_FILE_NEW,           ID_FILE_OPEN,
-            ID_FILE_SAVE,            ID_FILE_SAVE_AS,       ID_EDIT_OPTIONS,
-            ID_EDIT_SET_TRANSPARENT, ID_EDIT_INSERT_BITMAP, ID_EDIT_CONVERT_FONT};
+        static const std::vector<int> commands = {ID_HELP_ABOUT,
+                                                  ID_FILE_NEW,
+                                                  ID_FILE_OPEN,
+                                                  ID_FILE_SAVE,
+                                                  ID_FILE_SAVE_AS,
+                                                  ID_EDIT_OPTIONS,
+                                                  ID_EDIT_SET_TRANSPARENT,
+                                                  ID_EDIT_INSERT_BITMAP,
+                                                  ID_EDIT_CONVERT_FONT};
         const int id = pick(commands);
         note("command " + std::to_string(id));
         SendMessageA(mainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
@@ -620,8 +625,8 @@ class RandomInputTest : public EditorTest {
         if (roll < 90) {
             return std::to_string(uniform(-5, 260));
         }
-        static const std::vector<std::string> odd = {"", "abc", " +25px", "99999999999", "-0",
-                                                     "3e1", "40.9"};
+        static const std::vector<std::string> odd = {"",   "abc", " +25px", "99999999999",
+                                                     "-0", "3e1", "40.9"};
         return pick(odd);
     }
     void new_font_event() {

@@ -136,7 +136,7 @@ std::vector<Layer> error_icon() {
 // tests each of the 16 samples of 1024 pixels against every shape, which costs far
 // more than the box around it; the answer never changes, so each icon does it once.
 struct IconCoverage {
-    std::vector<COLORREF> colours;                // one per layer, bottom first
+    std::vector<COLORREF> colours;              // one per layer, bottom first
     std::vector<unsigned char> samplesCovered;  // [pixel * layers + layer]
 };
 
