@@ -132,32 +132,23 @@ std::vector<Layer> error_icon() {
     };
 }
 
-std::vector<Layer> layers_for(UINT iconStyle) {
-    switch (iconStyle & MB_ICONMASK) {
-        case MB_ICONASTERISK:
-            return information_icon();
-        case MB_ICONQUESTION:
-            return question_icon();
-        case MB_ICONEXCLAMATION:
-            return warning_icon();
-        case MB_ICONHAND:
-            return error_icon();
-        default:
-            return {};
-    }
-}
+// How much of each pixel every layer of an icon covers, in samples. Working it out
+// tests each of the 16 samples of 1024 pixels against every shape, which costs far
+// more than the box around it; the answer never changes, so each icon does it once.
+struct IconCoverage {
+    std::vector<COLORREF> colours;              // one per layer, bottom first
+    std::vector<unsigned char> samplesCovered;  // [pixel * layers + layer]
+};
 
-}  // namespace
-
-void draw_message_icon(HDC dc, int x, int y, UINT iconStyle, COLORREF background) {
-    const std::vector<Layer> layers = layers_for(iconStyle);
-    if (layers.empty()) {
-        return;
+IconCoverage measure_coverage(const std::vector<Layer>& layers) {
+    IconCoverage icon;
+    for (const Layer& layer : layers) {
+        icon.colours.push_back(layer.colour);
     }
-    constexpr int kSamples = kSamplesPerSide * kSamplesPerSide;
+    icon.samplesCovered.reserve(static_cast<std::size_t>(kMessageIconSize * kMessageIconSize) *
+                                layers.size());
     for (int py = 0; py < kMessageIconSize; ++py) {
         for (int px = 0; px < kMessageIconSize; ++px) {
-            COLORREF colour = background;
             for (const Layer& layer : layers) {
                 int coverage = 0;
                 for (int sy = 0; sy < kSamplesPerSide; ++sy) {
@@ -167,8 +158,47 @@ void draw_message_icon(HDC dc, int x, int y, UINT iconStyle, COLORREF background
                         coverage += layer.inside(fx, fy) ? 1 : 0;
                     }
                 }
-                if (coverage > 0) {
-                    colour = blend(layer.colour, colour, coverage, kSamples);
+                icon.samplesCovered.push_back(static_cast<unsigned char>(coverage));
+            }
+        }
+    }
+    return icon;
+}
+
+const IconCoverage* coverage_for(UINT iconStyle) {
+    static const IconCoverage icons[] = {
+        measure_coverage(information_icon()), measure_coverage(question_icon()),
+        measure_coverage(warning_icon()), measure_coverage(error_icon())};
+    switch (iconStyle & MB_ICONMASK) {
+        case MB_ICONASTERISK:
+            return &icons[0];
+        case MB_ICONQUESTION:
+            return &icons[1];
+        case MB_ICONEXCLAMATION:
+            return &icons[2];
+        case MB_ICONHAND:
+            return &icons[3];
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void draw_message_icon(HDC dc, int x, int y, UINT iconStyle, COLORREF background) {
+    const IconCoverage* icon = coverage_for(iconStyle);
+    if (icon == nullptr) {
+        return;
+    }
+    constexpr int kSamples = kSamplesPerSide * kSamplesPerSide;
+    const std::size_t layerCount = icon->colours.size();
+    const unsigned char* covered = icon->samplesCovered.data();
+    for (int py = 0; py < kMessageIconSize; ++py) {
+        for (int px = 0; px < kMessageIconSize; ++px) {
+            COLORREF colour = background;
+            for (std::size_t layer = 0; layer < layerCount; ++layer, ++covered) {
+                if (*covered > 0) {
+                    colour = blend(icon->colours[layer], colour, *covered, kSamples);
                 }
             }
             if (colour != background) {
