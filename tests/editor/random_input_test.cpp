@@ -21,9 +21,7 @@
 #include <vector>
 
 #include "bmp_fixtures.h"
-#include "dialogs/colour_dialog_internal.h"
-#include "dialogs/file_dialog_internal.h"
-#include "dialogs/font_dialog_internal.h"
+#include "dialog_control_ids.h"
 #include "editor_test_support.h"
 #include "qkfont.h"
 #include "resource.h"
@@ -223,11 +221,11 @@ class RandomInputTest : public EditorTest {
         }
         if (class_of(popup) == "qkMessageBox") {
             answer_message_box(popup);
-        } else if (GetDlgItem(popup, winapi::kFileNameId) != nullptr) {
+        } else if (GetDlgItem(popup, dialog_ids::kFileNameId) != nullptr) {
             answer_file_dialog_randomly();
-        } else if (GetDlgItem(popup, winapi::kFontNameId) != nullptr) {
+        } else if (GetDlgItem(popup, dialog_ids::kFontNameId) != nullptr) {
             answer_font_dialog(popup);
-        } else if (GetDlgItem(popup, winapi::kRedFieldId) != nullptr) {
+        } else if (GetDlgItem(popup, dialog_ids::kRedFieldId) != nullptr) {
             answer_colour_dialog(popup);
         } else {
             noise_in(popup);
@@ -274,7 +272,7 @@ class RandomInputTest : public EditorTest {
         }
         static const std::vector<std::string> families = {"DejaVu Sans", "DejaVu Serif",
                                                           "Liberation Mono", "No Such Face", ""};
-        HWND name = GetDlgItem(dialog, winapi::kFontNameId);
+        HWND name = GetDlgItem(dialog, dialog_ids::kFontNameId);
         SetFocus(name);
         SendMessageA(name, EM_SETSEL, 0, -1);
         wt::type_text(pick(families));
@@ -296,7 +294,7 @@ class RandomInputTest : public EditorTest {
             wt::press_key(VK_ESCAPE);
             return;
         }
-        for (int id : {winapi::kRedFieldId, winapi::kGreenFieldId, winapi::kBlueFieldId}) {
+        for (int id : {dialog_ids::kRedFieldId, dialog_ids::kGreenFieldId, dialog_ids::kBlueFieldId}) {
             if (chance(50)) {
                 HWND field = GetDlgItem(dialog, id);
                 SetFocus(field);

@@ -10,10 +10,15 @@ endforeach()
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 # Sets ${result} to the compiler's exit code and ${output} to what it said.
+# A platform part comes after <windows.h>, as the platform requires.
 function(compile_with_target_includes header result output)
   string(MAKE_C_IDENTIFIER "${header}" name)
   set(source "${WORK_DIR}/includes_${name}.cpp")
-  file(WRITE "${source}" "#include <${header}>\nint main() { return 0; }\n")
+  set(first "")
+  if(header MATCHES "^(commdlg|commctrl|shellapi|winreg|cderr)\\.h$")
+    set(first "#include <windows.h>\n")
+  endif()
+  file(WRITE "${source}" "${first}#include <${header}>\nint main() { return 0; }\n")
   execute_process(COMMAND "${COMPILER}" -std=c++17 -fsyntax-only ${include_flags} "${source}"
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
   set(${result} "${code}" PARENT_SCOPE)
