@@ -20,7 +20,7 @@ State* state_of(HWND control) {
 }
 void attach_state(HWND control, void* state);
 
-// Class procedures, registered by control_classes.cpp.
+// Class procedures, in the built-in class table of control_classes.cpp.
 LRESULT CALLBACK static_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK edit_proc(HWND, UINT, WPARAM, LPARAM);

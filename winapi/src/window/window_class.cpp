@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "controls/control_classes.h"
+#include "window/builtin_classes.h"
 #include "window/window_internal.h"
 
 namespace winapi {
@@ -18,6 +18,7 @@ constexpr int kMaxClassMenuId = 0xFFFF;
 struct ClassRegistry {
     std::vector<std::shared_ptr<const WindowClass>> classes;
     ATOM nextAtom = kFirstClassAtom;
+    bool builtinsRegistered = false;
 };
 
 ClassRegistry& registry() {
@@ -61,13 +62,36 @@ HCURSOR shared_cursor(CursorShape shape) {
     return slot;
 }
 
+// On the first class lookup, so the system's classes are there before the first window
+// names them.
+void register_builtin_classes() {
+    ClassRegistry& state = registry();
+    if (state.builtinsRegistered) {
+        return;
+    }
+    state.builtinsRegistered = true;  // before registering: RegisterClassExA looks classes up too
+    for (std::size_t i = 0; i < kBuiltinClassCount; ++i) {
+        const BuiltinClass& entry = kBuiltinClasses[i];
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = entry.style | CS_GLOBALCLASS;
+        windowClass.lpfnWndProc = entry.proc;
+        windowClass.cbWndExtra = entry.extraWindowBytes;
+        windowClass.hCursor = shared_cursor(entry.cursor);
+        windowClass.hbrBackground =
+            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(entry.background + 1));
+        windowClass.lpszClassName = entry.name;
+        RegisterClassExA(&windowClass);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const WindowClass> find_window_class(const char* name) {
     if (name == nullptr) {
         return nullptr;
     }
-    register_control_classes();  // the system's classes exist before any lookup
+    register_builtin_classes();
     for (const auto& windowClass : registry().classes) {
         if (IS_INTRESOURCE(name)
                 ? windowClass->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name))

@@ -98,7 +98,7 @@ struct InputEvent {
     UINT character = 0;
 };
 
-// --- Tree and geometry (window_tree.cpp, window_geometry.cpp) ---------------------------
+// --- Tree and geometry (window_tree.cpp, window_*.cpp, window_geometry.cpp) ---------------
 Window* find_window(HWND handle);
 std::size_t window_live_count();
 const std::vector<HWND>& top_level_windows();  // bottom to top

@@ -1,0 +1,231 @@
+// Activation, keyboard focus and mouse capture: which window hears the keyboard and
+// the mouse, and the messages that tell windows when that changes.
+#include <vector>
+
+#include "window/window_tree_internal.h"
+
+namespace winapi {
+namespace {
+
+// Menus and drop-down lists (pop-ups without a caption) never take the activation.
+bool is_activatable(const Window& window) {
+    return (window.style & WS_POPUP) == 0 || has_caption(window);
+}
+
+}  // namespace
+
+HWND next_window_to_activate(HWND leaving) {
+    const std::vector<HWND>& tops = window_tree().topLevels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* candidate = find_window(*it);
+        if (candidate != nullptr && *it != leaving && !candidate->destroying &&
+            (candidate->style & WS_VISIBLE) != 0 && (candidate->style & WS_MINIMIZE) == 0 &&
+            is_activatable(*candidate)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The platform's order: the window losing the activation hears of it first
+// (WM_NCACTIVATE, WM_ACTIVATE), then the new one, then the focus moves.
+void activate(HWND topLevel, bool takeFocus, bool askDisplay, WPARAM how = WA_ACTIVE) {
+    WindowTree& state = window_tree();
+    Window* window = find_window(topLevel);
+    if (window == nullptr || window->parent != nullptr) {
+        return;
+    }
+    raise_in_siblings(*window);
+    const HWND previous = state.active;
+    if (previous != topLevel) {
+        state.active = topLevel;
+        if (Window* old = find_window(previous)) {
+            invalidate_frame(*old);
+            SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
+            SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(topLevel));
+        }
+        if (Window* now = find_window(topLevel); now != nullptr && state.active == topLevel) {
+            invalidate_frame(*now);
+            SendMessageA(topLevel, WM_NCACTIVATE, TRUE, 0);
+            SendMessageA(topLevel, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(previous));
+        }
+        if (takeFocus && state.active == topLevel && !in_subtree(state.focus, topLevel)) {
+            const HWND saved = state.focusBeforeDeactivation;
+            state.focusBeforeDeactivation = nullptr;
+            const Window* control = find_window(saved);
+            const bool restore = control != nullptr && in_subtree(saved, topLevel) &&
+                                 !control->destroying && is_effectively_visible(control) &&
+                                 (control->style & WS_DISABLED) == 0;
+            change_focus(restore ? saved : topLevel);
+        }
+    }
+    Window* now = find_window(topLevel);
+    if (askDisplay && now != nullptr && state.active == topLevel &&
+        (now->style & WS_VISIBLE) != 0 && (now->style & WS_MINIMIZE) == 0) {
+        display_window_activated(*now);
+    }
+}
+
+}  // namespace
+
+void change_focus(HWND next) {
+    WindowTree& state = window_tree();
+    const HWND previous = state.focus;
+    if (previous == next) {
+        return;
+    }
+    state.focus = next;
+    if (find_window(previous) != nullptr) {
+        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
+    }
+    if (find_window(next) != nullptr && state.focus == next) {
+        SendMessageA(next, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+}
+
+// After `gone` was hidden or destroyed, focus, capture and activation leave it.
+void leave_window(HWND gone) {
+    WindowTree& state = window_tree();
+    if (state.capture != nullptr && in_subtree(state.capture, gone)) {
+        state.capture = nullptr;
+    }
+    if (state.focus != nullptr && in_subtree(state.focus, gone)) {
+        change_focus(nullptr);
+    }
+    if (state.active == gone) {
+        state.active = nullptr;
+        if (HWND next = next_window_to_activate(gone)) {
+            activate_window(next);
+        }
+    }
+}
+
+HWND active_window() {
+    return window_tree().active;
+}
+HWND focus_window() {
+    return window_tree().focus;
+}
+HWND capture_window() {
+    return window_tree().capture;
+}
+
+void activate_window(HWND topLevel, bool takeFocus) {
+    activate(topLevel, takeFocus, true);
+}
+
+void activate_window_on_click(HWND topLevel) {
+    activate(topLevel, true, true, WA_CLICKACTIVE);
+}
+
+void activate_window_from_display(HWND topLevel) {
+    Window* window = find_window(topLevel);
+    // A report that comes late, for a window hidden or disabled (a modal box's owner)
+    // since, changes nothing.
+    if (window == nullptr || window->parent != nullptr || window->destroying ||
+        (window->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE || !is_activatable(*window)) {
+        return;
+    }
+    activate(topLevel, true, false);
+}
+
+void deactivate_all_windows() {
+    WindowTree& state = window_tree();
+    const HWND previous = state.active;
+    if (find_window(previous) == nullptr) {
+        return;
+    }
+    state.active = nullptr;
+    if (in_subtree(state.focus, previous)) {
+        state.focusBeforeDeactivation = state.focus;
+    }
+    if (Window* old = find_window(previous)) {
+        invalidate_frame(*old);
+        SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
+        SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    if (state.active == nullptr) {
+        change_focus(nullptr);
+    }
+}
+
+}  // namespace winapi
+
+using namespace winapi;
+
+HWND WINAPI SetFocus(HWND hWnd) {
+    const HWND previous = window_tree().focus;
+    if (hWnd == nullptr) {
+        change_focus(nullptr);
+        return previous;
+    }
+    Window* window = find_window(hWnd);
+    if (window == nullptr || window->destroying || (window->style & WS_DISABLED) != 0) {
+        return nullptr;
+    }
+    Window* top = top_level_of(window);
+    if (top != nullptr && window_tree().active != top->handle && (top->style & WS_VISIBLE) != 0) {
+        activate_window(top->handle, false);
+    }
+    change_focus(hWnd);
+    return previous;
+}
+
+HWND WINAPI GetFocus(void) {
+    return window_tree().focus;
+}
+
+HWND WINAPI GetActiveWindow(void) {
+    return window_tree().active;
+}
+
+HWND WINAPI SetActiveWindow(HWND hWnd) {
+    const HWND previous = window_tree().active;
+    Window* window = find_window(hWnd);
+    if (window == nullptr || window->parent != nullptr) {
+        return nullptr;
+    }
+    activate_window(hWnd);
+    return previous;
+}
+
+HWND WINAPI GetForegroundWindow(void) {
+    return window_tree().active;
+}
+
+BOOL WINAPI SetForegroundWindow(HWND hWnd) {
+    Window* top = top_level_of(find_window(hWnd));
+    if (top == nullptr) {
+        return FALSE;
+    }
+    activate_window(top->handle);
+    return TRUE;
+}
+
+HWND WINAPI SetCapture(HWND hWnd) {
+    const HWND previous = window_tree().capture;
+    Window* window = find_window(hWnd);
+    if (window == nullptr || window->destroying) {
+        return nullptr;
+    }
+    window_tree().capture = hWnd;
+    if (previous != nullptr && previous != hWnd && find_window(previous) != nullptr) {
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+    }
+    return previous;
+}
+
+BOOL WINAPI ReleaseCapture(void) {
+    const HWND previous = window_tree().capture;
+    window_tree().capture = nullptr;
+    if (previous != nullptr && find_window(previous) != nullptr) {
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+    }
+    return TRUE;
+}
+
+HWND WINAPI GetCapture(void) {
+    return window_tree().capture;
+}
