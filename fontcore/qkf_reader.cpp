@@ -66,7 +66,7 @@ bool size_accepted(int side) {
 
 // Turns the values read from the file into numbers, and gives the rest, for
 // which the file held no data, the font's transparent colour.
-void finish_values(const qkFont* font, std::size_t values_read) {
+void finish_values(const qkFont* font, std::size_t valuesRead) {
     int* values = qkf_internal::glyph_values(font);
     if (values == nullptr) {
         return;
@@ -74,8 +74,8 @@ void finish_values(const qkFont* font, std::size_t values_read) {
     const std::size_t count = kGlyphSlots *
                               qkf_internal::glyph_file_bytes(font->width, font->height) /
                               qkf_internal::kValueBytes;
-    qkf_internal::decode_le32_in_place(values, values_read);
-    std::fill(values + values_read, values + count, font->transparent);
+    qkf_internal::decode_le32_in_place(values, valuesRead);
+    std::fill(values + valuesRead, values + count, font->transparent);
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ void read_font(qkFont* font, const char* path) {
     }
 
     unsigned char header[kQkfHeaderBytes];
-    const qkf_internal::InputPiece header_piece{header, sizeof header};
-    if (file.read(&header_piece, 1) < sizeof header ||
+    const qkf_internal::InputPiece headerPiece{header, sizeof header};
+    if (file.read(&headerPiece, 1) < sizeof header ||
         decode_le32(header + qkf_internal::kMagicOffset) != kQkfMagic) {
         make_blank(font);
         return;

@@ -53,10 +53,10 @@ const unsigned char* stored_glyph_bytes(const qkFont* font, int c) {
     // Compared as addresses: a rearranged column may lie in another block, and
     // pointer arithmetic must stay inside one.
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(glyph[0]);
-    const std::uintptr_t column_bytes = static_cast<std::uintptr_t>(font->height) * sizeof(int);
+    const std::uintptr_t columnBytes = static_cast<std::uintptr_t>(font->height) * sizeof(int);
     for (int x = 1; x < font->width; ++x) {
         if (reinterpret_cast<std::uintptr_t>(glyph[x]) !=
-            start + static_cast<std::uintptr_t>(x) * column_bytes) {
+            start + static_cast<std::uintptr_t>(x) * columnBytes) {
             return nullptr;
         }
     }
@@ -74,11 +74,11 @@ bool write_font(qkFont* font, const char* path) {
     if (!storage_complete(font)) {
         return false;
     }
-    const std::size_t glyph_bytes = has_pixels(font) ? static_cast<std::size_t>(font->width) *
+    const std::size_t glyphBytes = has_pixels(font) ? static_cast<std::size_t>(font->width) *
                                                            static_cast<std::size_t>(font->height) *
                                                            qkf_internal::kValueBytes
                                                      : 0;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[glyph_bytes + 1]);
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[glyphBytes + 1]);
     if (!buffer) {
         return false;
     }
@@ -97,16 +97,16 @@ bool write_font(qkFont* font, const char* path) {
         return false;
     }
     bool ok = true;
-    for (int c = 0; ok && glyph_bytes > 0 && c < kStoredGlyphs; ++c) {
+    for (int c = 0; ok && glyphBytes > 0 && c < kStoredGlyphs; ++c) {
         const unsigned char* bytes = stored_glyph_bytes(font, c);
         if (bytes != nullptr) {
-            pieces[count++] = qkf_internal::OutputPiece{bytes, glyph_bytes};
+            pieces[count++] = qkf_internal::OutputPiece{bytes, glyphBytes};
             continue;
         }
         // The one encoding buffer is reused, so what is gathered so far goes
         // out before the next glyph is encoded into it.
         encode_glyph(font, c, buffer.get());
-        pieces[count++] = qkf_internal::OutputPiece{buffer.get(), glyph_bytes};
+        pieces[count++] = qkf_internal::OutputPiece{buffer.get(), glyphBytes};
         ok = file.write(pieces, count);
         count = 0;
     }

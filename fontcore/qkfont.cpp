@@ -60,9 +60,9 @@ bool allocate_glyph_storage(qkFont* font, int width, int height) {
     int* values = reinterpret_cast<int*>(references + kGlyphSlots * columns);
     for (int c = 0; c < kGlyphSlots; ++c) {
         int** slot = references + static_cast<std::size_t>(c) * columns;
-        int* slot_start = values + static_cast<std::size_t>(c) * slot_values(width, height);
+        int* slotStart = values + static_cast<std::size_t>(c) * slot_values(width, height);
         for (int x = 0; x < width; ++x) {
-            slot[x] = slot_start + slot_values(x, height);
+            slot[x] = slotStart + slot_values(x, height);
         }
         font->glyphs[c] = slot;
     }

@@ -129,11 +129,11 @@ bool replace_target(const std::string& temporary, const std::string& target) {
     // Makes the rename itself durable. Some file systems cannot sync a folder;
     // the new file is in place all the same, so that is not a failure.
     const std::string folder = folder_of(target);
-    const int folder_descriptor =
+    const int folderDescriptor =
         open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_descriptor >= 0) {
-        fsync(folder_descriptor);
-        close(folder_descriptor);
+    if (folderDescriptor >= 0) {
+        fsync(folderDescriptor);
+        close(folderDescriptor);
     }
     return true;
 }

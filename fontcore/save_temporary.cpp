@@ -239,9 +239,9 @@ void remove_stale_temporaries(const std::string& target) {
         return;
     }
     const std::string prefix = temporary_prefix(target);
-    const std::string folder_path = folder_of(target);
+    const std::string folderPath = folder_of(target);
     const int folder =
-        open(folder_path.empty() ? "." : folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        open(folderPath.empty() ? "." : folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         return;
     }

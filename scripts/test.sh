@@ -4,7 +4,8 @@
 #      editor run under Wine next to the Linux one (scripts/windows-check.sh),
 #   2. the benchmarks' speed and memory targets (ratios measured in one run),
 #   3. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running
-#      every test again, then each libFuzzer target for a bounded time.
+#      every test again, then each libFuzzer target for a bounded time; the naming
+#      rule for locals is checked over every file the two builds compile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,8 @@ CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=De
   -DQKF_WERROR=ON -DQKF_SANITIZE=ON -DQKF_FUZZ=ON -DQKF_BENCH=OFF \
   -DQKF_FUZZ_SECONDS="$fuzz_seconds"
 cmake --build build/sanitize
+echo "== naming rule for locals (clang-tidy)"
+bash scripts/check-naming.sh build/ci build/sanitize
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -294,10 +294,10 @@ int main(int argc, char** argv) {
         run_ratio_benchmarks(static_cast<int>(arguments.size()), arguments.data(), targets);
 
     const double ratio = static_cast<double>(read_peak_bytes()) / kLargePixelBytes;
-    const bool memory_met = ratio > 0.0 && ratio <= kMaxReadMemoryRatio;
+    const bool memoryMet = ratio > 0.0 && ratio <= kMaxReadMemoryRatio;
     std::printf("memory read_font peak / pixel data = %.3f (target <= %.2f): %s\n", ratio,
-                kMaxReadMemoryRatio, memory_met ? "met" : "MISSED");
-    if (!memory_met) {
+                kMaxReadMemoryRatio, memoryMet ? "met" : "MISSED");
+    if (!memoryMet) {
         status = 1;
     }
     return status;

@@ -31,8 +31,8 @@ std::int32_t le32(const std::uint8_t* bytes) {
 const std::string& scratch_path() {
     static const std::string path =
         "/tmp/fuzz_read_font." + std::to_string(static_cast<long>(getpid())) + ".qkf";
-    static const bool removed_at_exit = std::atexit([] { unlink(scratch_path().c_str()); }) == 0;
-    (void)removed_at_exit;
+    static const bool removedAtExit = std::atexit([] { unlink(scratch_path().c_str()); }) == 0;
+    (void)removedAtExit;
     return path;
 }
 
@@ -92,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     init_font(&font, 3, 2, 1);
     read_font(&font, scratch_path().c_str());
 
-    const bool header_usable = size >= static_cast<std::size_t>(kQkfHeaderBytes) &&
+    const bool headerUsable = size >= static_cast<std::size_t>(kQkfHeaderBytes) &&
                                le32(data) == kQkfMagic && le32(data + 4) >= 0 &&
                                le32(data + 4) <= kMaxFontSide && le32(data + 8) >= 0 &&
                                le32(data + 8) <= kMaxFontSide;
-    if (header_usable) {
+    if (headerUsable) {
         check_allocated(font, le32(data + 4), le32(data + 8), le32(data + 12));
         check_values(font, data, size);
     } else {

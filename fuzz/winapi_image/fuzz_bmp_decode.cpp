@@ -11,13 +11,13 @@ namespace {
 // Smaller than the decoders' own limit, so that each run stays fast.
 constexpr std::size_t kFuzzMaxPixels = std::size_t{1} << 20;
 
-void check_picture(const winapi::Surface& picture, bool colour_only) {
+void check_picture(const winapi::Surface& picture, bool colourOnly) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() !=
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
         std::abort();
     }
-    if (colour_only) {
+    if (colourOnly) {
         for (std::uint32_t pixel : picture.pixels) {
             if ((pixel >> 24) != 0) {
                 std::abort();

@@ -190,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         files[std::string(folder) + "qk.ico"] = small_icon();
     }
     const qkrc::FileReader reader = [&files](const std::string& path, std::string* contents,
-                                             bool* too_large) {
-        *too_large = false;
+                                             bool* tooLarge) {
+        *tooLarge = false;
         const auto found = files.find(path);
         if (found == files.end()) {
             return false;

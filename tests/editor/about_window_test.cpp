@@ -100,7 +100,7 @@ TEST_F(AboutWindowTest, TheLinkZoneBordersShowTheHandAndTheUnderline) {
 TEST_F(AboutWindowTest, TheLinkTextLiesInsideTheZone) {
     // Every link-coloured pixel between the banner and the notice box, plain and
     // underlined: the underline spans the text, so its end is the text's end.
-    auto expect_inside = [](const char* state) {
+    auto expectInside = [](const char* state) {
         SCOPED_TRACE(state);
         const wt::Image image = wt::client_pixels(aboutWindow);
         RECT drawn{image.width, image.height, -1, -1};
@@ -120,9 +120,9 @@ TEST_F(AboutWindowTest, TheLinkTextLiesInsideTheZone) {
         // Most of the zone is text, so the link is easy to find and to hit.
         EXPECT_GT(drawn.right - drawn.left, (kLinkZone.right - kLinkZone.left) / 2);
     };
-    expect_inside("plain");
+    expectInside("plain");
     move(100, 137);
-    expect_inside("underlined");
+    expectInside("underlined");
 }
 
 TEST_F(AboutWindowTest, PointsJustOutsideTheZoneChangeAndRepaintNothing) {

@@ -118,11 +118,11 @@ class FontConversionTest : public EditorTest {
         char colourText[7];
         std::snprintf(colourText, sizeof colourText, "%02X%02X%02X", GetRValue(colour),
                       GetGValue(colour), GetBValue(colour));
-        const auto converted_run = testsupport::run_process(
+        const auto convertedRun = testsupport::run_process(
             {QKF_TOOL, "convert", family, "-o", output, "-W",
              std::to_string(editorState.font.width), "-H", std::to_string(editorState.font.height),
              "-s", std::to_string(emPixels), "-c", colourText, "-a"});
-        ASSERT_EQ(0, converted_run.exitCode) << testsupport::describe(converted_run);
+        ASSERT_EQ(0, convertedRun.exitCode) << testsupport::describe(convertedRun);
         zero(converted);
         read_font(converted, output.c_str());
         ASSERT_EQ(editorState.font.width, converted->width);

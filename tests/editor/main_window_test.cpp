@@ -269,31 +269,31 @@ TEST_F(MainWindowTest, ScreenshotAfterPaintingMatchesTheReference) {
     // A small red "L" and a blue dot, then the Fill button held down. Press and
     // release are handled one at a time: the layer keeps one invalid rectangle and
     // does not repaint controls that a union of separate requests comes to cover.
-    auto paint_cell = [this](int x, int y) {
+    auto paintCell = [this](int x, int y) {
         press(cell_centre(x, y).x, cell_centre(x, y).y);
         release(cell_centre(x, y).x, cell_centre(x, y).y);
     };
     for (int y = 3; y <= 9; ++y) {
-        paint_cell(4, y);
+        paintCell(4, y);
     }
-    paint_cell(5, 9);
-    paint_cell(6, 9);
+    paintCell(5, 9);
+    paintCell(6, 9);
     editorState.currentColour = static_cast<int>(RGB(0, 0, 255));
-    paint_cell(12, 5);
+    paintCell(12, 5);
     press(285, 235);
     expect_reference(wt::window_pixels(mainWindow), "main_window_painted");
     release(285, 235);
 }
 
 TEST_F(MainWindowTest, TheSwatchOpensTheColourDialogFromItsLastConfirmedColour) {
-    auto field_text = [](int id) { return window_text(GetDlgItem(active_popup(), id)); };
+    auto fieldText = [](int id) { return window_text(GetDlgItem(active_popup(), id)); };
     constexpr int kDialogRed = 301;
     constexpr int kDialogGreen = 302;
     constexpr int kDialogBlue = 303;
     // First opening: black, then 10, 20, 30 confirmed.
     run_with_steps([this] { click(270, 186); },
                    {[&] {
-                        EXPECT_EQ("0", field_text(kDialogRed));
+                        EXPECT_EQ("0", fieldText(kDialogRed));
                         save_screenshot(wt::window_pixels(active_popup()), "colour_dialog");
                         type_over(GetDlgItem(active_popup(), kDialogRed), "10");
                     },
@@ -312,9 +312,9 @@ TEST_F(MainWindowTest, TheSwatchOpensTheColourDialogFromItsLastConfirmedColour) 
 
     // The next opening starts from the last confirmed colour, not the current one.
     run_with_steps([this] { click(270, 186); }, {[&] {
-                       EXPECT_EQ("10", field_text(kDialogRed));
-                       EXPECT_EQ("20", field_text(kDialogGreen));
-                       EXPECT_EQ("30", field_text(kDialogBlue));
+                       EXPECT_EQ("10", fieldText(kDialogRed));
+                       EXPECT_EQ("20", fieldText(kDialogGreen));
+                       EXPECT_EQ("30", fieldText(kDialogBlue));
                        cancel_dialog();
                    }});
     EXPECT_EQ(static_cast<int>(RGB(255, 0, 0)), editorState.currentColour);

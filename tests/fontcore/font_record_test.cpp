@@ -134,7 +134,7 @@ bool is_empty(const qkFont& font) {
 
 // Runs in a child process, which alone gets the lowered limit. Exit codes tell
 // what went wrong.
-[[noreturn]] void allocate_beyond_limit(const char* header_only_file) {
+[[noreturn]] void allocate_beyond_limit(const char* headerOnlyFile) {
     constexpr std::size_t kHeadroom = 12 << 20;
     if (!limit_address_space(kHeadroom)) {
         std::_Exit(2);
@@ -145,7 +145,7 @@ bool is_empty(const qkFont& font) {
     if (!is_empty(font)) {
         std::_Exit(3);
     }
-    read_font(&font, header_only_file);
+    read_font(&font, headerOnlyFile);
     if (!is_empty(font)) {
         std::_Exit(4);
     }
@@ -162,9 +162,9 @@ bool is_empty(const qkFont& font) {
 class FontAllocationTest : public ScratchFolderTest {};
 
 TEST_F(FontAllocationTest, FailedAllocationLeavesTheEmptyFont) {
-    const std::string header_only = path_of("huge.qkf");
-    write_bytes(header_only, qkf_header(kQkfMagic, 250, 250, 3));
-    EXPECT_EXIT(allocate_beyond_limit(header_only.c_str()), ::testing::ExitedWithCode(0), "");
+    const std::string headerOnly = path_of("huge.qkf");
+    write_bytes(headerOnly, qkf_header(kQkfMagic, 250, 250, 3));
+    EXPECT_EXIT(allocate_beyond_limit(headerOnly.c_str()), ::testing::ExitedWithCode(0), "");
 }
 
 #endif

@@ -152,9 +152,9 @@ void expect_slot_filled(const qkFont& font, int c, int value) {
     expect_values(font, c, c, [value](int, int, int) { return value; });
 }
 
-void expect_glyph_prefix(const qkFont& font, int c, int values_from_file, int rest) {
-    expect_values(font, c, c, [&font, values_from_file, rest](int glyph, int x, int y) {
-        return x * font.height + y < values_from_file ? pattern_value(glyph, x, y) : rest;
+void expect_glyph_prefix(const qkFont& font, int c, int valuesFromFile, int rest) {
+    expect_values(font, c, c, [&font, valuesFromFile, rest](int glyph, int x, int y) {
+        return x * font.height + y < valuesFromFile ? pattern_value(glyph, x, y) : rest;
     });
 }
 

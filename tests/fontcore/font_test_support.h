@@ -64,7 +64,7 @@ void expect_pattern(const qkFont& font, int first, int last);
 void expect_slot_filled(const qkFont& font, int c, int value);
 // Checks glyph c: its first `values_from_file` values (in file order) are
 // pattern values, the others `rest`.
-void expect_glyph_prefix(const qkFont& font, int c, int values_from_file, int rest);
+void expect_glyph_prefix(const qkFont& font, int c, int valuesFromFile, int rest);
 
 // Lets writes beyond `bytes` fail with EFBIG for as long as it lives, the way a
 // full disk fails a save part way through.

@@ -117,8 +117,8 @@ class QkfKilledSaveTest : public ::testing::Test {
     // Starts the helper saving `variant` and returns once it is about to save.
     SavingProcess start_save(int variant) {
         SavingProcess process;
-        int pipe_ends[2];
-        if (pipe(pipe_ends) != 0) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
             ADD_FAILURE() << "no pipe";
             return process;
         }
@@ -126,15 +126,15 @@ class QkfKilledSaveTest : public ::testing::Test {
         const std::string which = std::to_string(variant);
         process.pid = fork();
         if (process.pid == 0) {
-            dup2(pipe_ends[1], STDOUT_FILENO);
-            close(pipe_ends[0]);
-            close(pipe_ends[1]);
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
             execl(QKF_KILLED_SAVE_HELPER, QKF_KILLED_SAVE_HELPER, target_.c_str(), side.c_str(),
                   which.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(pipe_ends[1]);
-        process.output = pipe_ends[0];
+        close(pipeEnds[1]);
+        process.output = pipeEnds[0];
         pollfd ready{process.output, POLLIN, 0};
         char byte = 0;
         if (process.pid < 0 || poll(&ready, 1, kReadyTimeoutMs) != 1 ||
@@ -188,19 +188,19 @@ TEST_F(QkfKilledSaveTest, EveryKillLeavesTheOldOrTheNewFontAndOneTemporaryAtMost
               << std::endl;
     const Bytes variants[2] = {expected_file(side_, 0), expected_file(side_, 1)};
 
-    const Clock::duration save_time = measure_save(0);
+    const Clock::duration saveTime = measure_save(0);
     ASSERT_TRUE(read_whole_file(target_) == variants[0]);
     std::cout << "one save takes "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(save_time).count() << " ms"
+              << std::chrono::duration_cast<std::chrono::milliseconds>(saveTime).count() << " ms"
               << std::endl;
 
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> moment(0.0, kKillWindow);
     int current = 0;
-    int kept_old = 0;
-    int left_temporary = 0;
+    int keptOld = 0;
+    int leftTemporary = 0;
     for (long kill = 0; kill < kills; ++kill) {
-        const auto delay = std::chrono::duration_cast<Clock::duration>(save_time * moment(random));
+        const auto delay = std::chrono::duration_cast<Clock::duration>(saveTime * moment(random));
         SavingProcess process = start_save(1 - current);
         std::this_thread::sleep_for(delay);
         ::kill(process.pid, SIGKILL);
@@ -210,7 +210,7 @@ TEST_F(QkfKilledSaveTest, EveryKillLeavesTheOldOrTheNewFontAndOneTemporaryAtMost
 
         const Bytes contents = read_whole_file(target_);
         if (contents == variants[current]) {
-            ++kept_old;
+            ++keptOld;
         } else if (contents == variants[1 - current]) {
             current = 1 - current;
         } else {
@@ -222,13 +222,13 @@ TEST_F(QkfKilledSaveTest, EveryKillLeavesTheOldOrTheNewFontAndOneTemporaryAtMost
         ASSERT_LE(left.size(), 1u)
             << "kill " << kill << " left " << left.size() << " temporaries, the first "
             << left.front() << "; seed " << seed;
-        left_temporary += left.empty() ? 0 : 1;
+        leftTemporary += left.empty() ? 0 : 1;
     }
-    std::cout << "kills that kept the old font: " << kept_old
-              << ", that left a temporary: " << left_temporary << std::endl;
+    std::cout << "kills that kept the old font: " << keptOld
+              << ", that left a temporary: " << leftTemporary << std::endl;
     // Kills that all came too late would prove nothing.
-    EXPECT_GT(kept_old, 0) << "seed " << seed;
-    EXPECT_GT(left_temporary, 0) << "seed " << seed;
+    EXPECT_GT(keptOld, 0) << "seed " << seed;
+    EXPECT_GT(leftTemporary, 0) << "seed " << seed;
 
     // A save that runs to its end removes what the last killed one left.
     SavingProcess last = start_save(1 - current);

@@ -139,7 +139,7 @@ Bytes with_tail(Bytes bytes, std::size_t extra) {
 
 std::vector<ReadCase> read_cases() {
     const int t = 0x01020304;
-    const Bytes three_by_two = pattern_file(3, 2, t, 127);
+    const Bytes threeByTwo = pattern_file(3, 2, t, 127);
     return {
         {"Missing", std::nullopt, 0, 0, 0, 0, -1},
         {"ZeroBytes", Bytes{}, kBlank, 0, 0, 0, -1},
@@ -147,10 +147,10 @@ std::vector<ReadCase> read_cases() {
         {"BadMagic", qkf_header(-99, 3, 2, t), kBlank, 0, 0, 0, -1},
         {"MagicBytesSwapped", qkf_header(static_cast<std::int64_t>(0x9CFFFFFFu), 3, 2, t), kBlank,
          0, 0, 0, -1},
-        {"EndsAfterMagic", cut(three_by_two, 4), kBlank, 0, 0, 0, -1},
-        {"EndsInsideWidth", cut(three_by_two, 6), kBlank, 0, 0, 0, -1},
-        {"EndsBeforeTransparent", cut(three_by_two, 12), kBlank, 0, 0, 0, -1},
-        {"EndsInsideTransparent", cut(three_by_two, 15), kBlank, 0, 0, 0, -1},
+        {"EndsAfterMagic", cut(threeByTwo, 4), kBlank, 0, 0, 0, -1},
+        {"EndsInsideWidth", cut(threeByTwo, 6), kBlank, 0, 0, 0, -1},
+        {"EndsBeforeTransparent", cut(threeByTwo, 12), kBlank, 0, 0, 0, -1},
+        {"EndsInsideTransparent", cut(threeByTwo, 15), kBlank, 0, 0, 0, -1},
         {"Width251", qkf_header(kQkfMagic, 251, 2, t), kBlank, 0, 0, 0, -1},
         {"Height251", qkf_header(kQkfMagic, 2, 251, t), kBlank, 0, 0, 0, -1},
         {"WidthMinusOne", qkf_header(kQkfMagic, -1, 2, t), kBlank, 0, 0, 0, -1},
@@ -158,11 +158,11 @@ std::vector<ReadCase> read_cases() {
         {"WidthMostNegative", qkf_header(kQkfMagic, INT32_MIN, 2, t), kBlank, 0, 0, 0, -1},
         {"Largest250", qkf_header(kQkfMagic, 250, 250, t), 250, 250, t, 0, -1},
         {"HeaderOnly", qkf_header(kQkfMagic, 3, 2, t), 3, 2, t, 0, -1},
-        {"Complete", three_by_two, 3, 2, t, 127, -1},
-        {"CutAtGlyphBoundary", cut(three_by_two, 16 + 24 * 40), 3, 2, t, 40, -1},
-        {"CutAfterFourValues", cut(three_by_two, 16 + 24 * 40 + 16), 3, 2, t, 41, 4},
-        {"CutInsideAValue", cut(three_by_two, 16 + 24 * 40 + 18), 3, 2, t, 41, 4},
-        {"CutInsideFirstValue", cut(three_by_two, 17), 3, 2, t, 1, 0},
+        {"Complete", threeByTwo, 3, 2, t, 127, -1},
+        {"CutAtGlyphBoundary", cut(threeByTwo, 16 + 24 * 40), 3, 2, t, 40, -1},
+        {"CutAfterFourValues", cut(threeByTwo, 16 + 24 * 40 + 16), 3, 2, t, 41, 4},
+        {"CutInsideAValue", cut(threeByTwo, 16 + 24 * 40 + 18), 3, 2, t, 41, 4},
+        {"CutInsideFirstValue", cut(threeByTwo, 17), 3, 2, t, 1, 0},
         {"ExtraGlyphFillsSlot127", pattern_file(3, 2, t, 128), 3, 2, t, 128, -1},
         {"BytesAfterSlot127Ignored", with_tail(pattern_file(3, 2, t, 128), 100), 3, 2, t, 128, -1},
         {"PartialExtraGlyph", cut(pattern_file(3, 2, t, 128), 16 + 24 * 127 + 10), 3, 2, t, 128, 2},
@@ -186,35 +186,35 @@ void expect_read_result(const qkFont& font, const ReadCase& expected) {
         expected.values_in_last < 0 ? expected.glyphs_with_data : expected.glyphs_with_data - 1;
     expect_pattern(font, 0, complete - 1);
     for (int c = complete; c < kGlyphSlots; ++c) {
-        const int from_file =
+        const int fromFile =
             c == complete && expected.values_in_last > 0 ? expected.values_in_last : 0;
-        expect_glyph_prefix(font, c, from_file, expected.transparent);
+        expect_glyph_prefix(font, c, fromFile, expected.transparent);
     }
 }
 
 TEST_P(QkfReadTest, ReadsToTheDefinedFont) {
-    const ReadCase& read_case = GetParam();
+    const ReadCase& readCase = GetParam();
     const std::string path = path_of("input.qkf");
-    if (read_case.contents) {
-        write_bytes(path, *read_case.contents);
+    if (readCase.contents) {
+        write_bytes(path, *readCase.contents);
     }
     OwnedFont owned;
     read_font(&owned.font, path.c_str());
-    expect_read_result(owned.font, read_case);
+    expect_read_result(owned.font, readCase);
 }
 
 TEST_P(QkfReadTest, ReleasesGlyphsAlreadyHeld) {
     // Leaks here show up under the sanitizers.
-    const ReadCase& read_case = GetParam();
+    const ReadCase& readCase = GetParam();
     const std::string path = path_of("input.qkf");
-    if (read_case.contents) {
-        write_bytes(path, *read_case.contents);
+    if (readCase.contents) {
+        write_bytes(path, *readCase.contents);
     }
     OwnedFont owned;
     init_font(&owned.font, 31, 17, 3);
     owned.font.transparent = 99;
     read_font(&owned.font, path.c_str());
-    expect_read_result(owned.font, read_case);
+    expect_read_result(owned.font, readCase);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, QkfReadTest, ::testing::ValuesIn(read_cases()),

@@ -39,10 +39,10 @@ class QkfWriteSafetyTest : public ScratchFolderTest {
 };
 
 TEST_F(QkfWriteSafetyTest, NewFileIsCompleteWithUsualPermissionsAndNoLeftovers) {
-    const mode_t previous_mask = umask(027);
+    const mode_t previousMask = umask(027);
     const std::string path = path_of("new.qkf");
     const bool written = write_font(&font_.font, path.c_str());
-    umask(previous_mask);
+    umask(previousMask);
     ASSERT_TRUE(written);
     expect_written(path);
     EXPECT_EQ(fs::status(path).permissions(), static_cast<fs::perms>(0640));

@@ -60,8 +60,8 @@ TEST_F(QkfStaleTemporaryTest, FileNotSavedBeforeAlsoClearsItsLeftovers) {
 
 TEST_F(QkfStaleTemporaryTest, EverythingElseIsLeftAsItWas) {
     const Bytes leftover = cut_save();
-    const Bytes font_file = pattern_file(2, 1, 7, 127);
-    write_bytes(path_of("font.qkf"), font_file);
+    const Bytes fontFile = pattern_file(2, 1, 7, 127);
+    write_bytes(path_of("font.qkf"), fontFile);
     // Name -> why it must stay; every one holds bytes a leftover could hold.
     const std::map<std::string, std::string> files = {
         {"font.qkf.backup", "the user's own name"},

@@ -60,7 +60,7 @@ TEST(GlyphRender, UnderlineAndStrikeOutSpanTheAdvance) {
     auto struck = open_or_fail(spec);
     ASSERT_TRUE(underlined && struck);
 
-    const auto full_row = [](const fontengine::Glyph& glyph, int y) {
+    const auto fullRow = [](const fontengine::Glyph& glyph, int y) {
         for (int x = 0; x < glyph.advance; ++x) {
             if (coverage_at(glyph, x, y) != 255)
                 return false;
@@ -72,11 +72,11 @@ TEST(GlyphRender, UnderlineAndStrikeOutSpanTheAdvance) {
     const fontengine::Glyph& struckSpace = struck->glyph(' ');
     int underRows = 0, struckRows = 0;
     for (int y = 0; y < underlined->cellHeight(); ++y) {
-        if (full_row(underSpace, y)) {
+        if (fullRow(underSpace, y)) {
             ++underRows;
             EXPECT_GE(y, underlined->ascent()) << "the underline lies below the baseline";
         }
-        if (full_row(struckSpace, y)) {
+        if (fullRow(struckSpace, y)) {
             ++struckRows;
             EXPECT_LT(y, struck->ascent()) << "the strike-out lies above the baseline";
             EXPECT_GT(y, struck->ascent() / 3);

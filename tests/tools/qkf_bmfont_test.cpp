@@ -93,10 +93,10 @@ TEST_F(QkfBmfont, ALineLaidOutFromTheFntEqualsThePrinters) {
         for (int y = 0; y < glyph.height; ++y) {
             for (int x = 0; x < glyph.width; ++x) {
                 const std::uint8_t* pixel = page.pixel(glyph.x + x, glyph.y + y);
-                const int at_x = pen + glyph.xoffset + x, at_y = glyph.yoffset + y;
-                if (pixel[3] == 0 || at_x >= canvasWidth || at_y >= canvasHeight)
+                const int atX = pen + glyph.xoffset + x, atY = glyph.yoffset + y;
+                if (pixel[3] == 0 || atX >= canvasWidth || atY >= canvasHeight)
                     continue;
-                canvas[static_cast<std::size_t>(at_y) * canvasWidth + at_x] =
+                canvas[static_cast<std::size_t>(atY) * canvasWidth + atX] =
                     0xFF000000u | pixel[0] | pixel[1] << 8 | pixel[2] << 16;
             }
         }

@@ -32,39 +32,39 @@ bool write_whole_file(const std::string& path, const std::string& contents) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string script_path;
-    std::string output_path;
-    std::string depfile_path;
+    std::string scriptPath;
+    std::string outputPath;
+    std::string depfilePath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
-            output_path = argv[++i];
+            outputPath = argv[++i];
         } else if (std::strcmp(argv[i], "--depfile") == 0 && i + 1 < argc) {
-            depfile_path = argv[++i];
-        } else if (argv[i][0] != '-' && script_path.empty()) {
-            script_path = argv[i];
+            depfilePath = argv[++i];
+        } else if (argv[i][0] != '-' && scriptPath.empty()) {
+            scriptPath = argv[i];
         } else {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
     }
-    if (script_path.empty() || output_path.empty()) {
+    if (scriptPath.empty() || outputPath.empty()) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
 
     qkrc::Script script;
     std::string error;
-    if (!qkrc::compile_script(script_path, &script, &error)) {
+    if (!qkrc::compile_script(scriptPath, &script, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitError;
     }
-    if (!write_whole_file(output_path, qkrc::generate_source(script, script_path))) {
-        std::fprintf(stderr, "qkrc: cannot write '%s'\n", output_path.c_str());
+    if (!write_whole_file(outputPath, qkrc::generate_source(script, scriptPath))) {
+        std::fprintf(stderr, "qkrc: cannot write '%s'\n", outputPath.c_str());
         return kExitError;
     }
-    if (!depfile_path.empty() &&
-        !write_whole_file(depfile_path, qkrc::generate_depfile(script, output_path))) {
-        std::fprintf(stderr, "qkrc: cannot write '%s'\n", depfile_path.c_str());
+    if (!depfilePath.empty() &&
+        !write_whole_file(depfilePath, qkrc::generate_depfile(script, outputPath))) {
+        std::fprintf(stderr, "qkrc: cannot write '%s'\n", depfilePath.c_str());
         return kExitError;
     }
     return 0;

@@ -77,8 +77,8 @@ std::string with_forward_slashes(const std::string& path) {
 
 }  // namespace
 
-bool read_file(const std::string& path, std::string* contents, bool* too_large) {
-    *too_large = false;
+bool read_file(const std::string& path, std::string* contents, bool* tooLarge) {
+    *tooLarge = false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;
@@ -89,7 +89,7 @@ bool read_file(const std::string& path, std::string* contents, bool* too_large) 
     bool ok = true;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         if (data.size() + got > kMaxInputFileBytes) {
-            *too_large = true;
+            *tooLarge = true;
             ok = false;
             break;
         }
@@ -168,10 +168,10 @@ bool Preprocessor::fail(const std::string& file, int line, const std::string& re
 
 bool Preprocessor::open(const std::string& path) {
     std::string text;
-    bool too_large = false;
-    if (!reader_(path, &text, &too_large)) {
+    bool tooLarge = false;
+    if (!reader_(path, &text, &tooLarge)) {
         error_ = path + ": " +
-                 (too_large ? "the script is larger than 16 MiB" : "cannot open the script");
+                 (tooLarge ? "the script is larger than 16 MiB" : "cannot open the script");
         return false;
     }
     auto source = std::make_unique<Source>();
@@ -183,15 +183,15 @@ bool Preprocessor::open(const std::string& path) {
 }
 
 bool Preprocessor::push_file(const std::string& path, const std::string& name,
-                             const std::string& from_file, int from_line) {
+                             const std::string& fromFile, int fromLine) {
     if (static_cast<int>(stack_.size()) >= kMaxIncludeDepth) {
-        return fail(from_file, from_line, "#include nested too deeply");
+        return fail(fromFile, fromLine, "#include nested too deeply");
     }
     std::string text;
-    bool too_large = false;
-    if (!reader_(path, &text, &too_large)) {
-        return fail(from_file, from_line,
-                    too_large ? "'" + name + "' is larger than 16 MiB"
+    bool tooLarge = false;
+    if (!reader_(path, &text, &tooLarge)) {
+        return fail(fromFile, fromLine,
+                    tooLarge ? "'" + name + "' is larger than 16 MiB"
                               : "cannot open include file '" + name + "'");
     }
     auto source = std::make_unique<Source>();
@@ -221,11 +221,11 @@ bool Preprocessor::skip_blanks_and_comments(Source& source) {
                 ++source.pos;
             }
         } else if (c == '/' && source.peek(1) == '*') {
-            const int start_line = source.line;
+            const int startLine = source.line;
             source.pos += 2;
             while (!(source.peek() == '*' && source.peek(1) == '/')) {
                 if (source.at_end()) {
-                    return fail(source.path, start_line, "unterminated comment");
+                    return fail(source.path, startLine, "unterminated comment");
                 }
                 if (source.peek() == '\n') {
                     ++source.line;
@@ -262,11 +262,11 @@ bool Preprocessor::read_directive_line(Source& source, std::string* text) {
                 ++source.pos;
             }
         } else if (c == '/' && source.peek(1) == '*') {
-            const int start_line = source.line;
+            const int startLine = source.line;
             source.pos += 2;
             while (!(source.peek() == '*' && source.peek(1) == '/')) {
                 if (source.at_end()) {
-                    return fail(source.path, start_line, "unterminated comment");
+                    return fail(source.path, startLine, "unterminated comment");
                 }
                 if (source.peek() == '\n') {
                     ++source.line;
@@ -299,31 +299,31 @@ bool Preprocessor::read_directive_line(Source& source, std::string* text) {
     return true;
 }
 
-bool Preprocessor::handle_directive(Source& source, int line, const std::string& line_text) {
-    const std::string text = trim(line_text);
-    std::size_t name_end = 0;
-    while (name_end < text.size() && is_name_char(text[name_end])) {
-        ++name_end;
+bool Preprocessor::handle_directive(Source& source, int line, const std::string& lineText) {
+    const std::string text = trim(lineText);
+    std::size_t nameEnd = 0;
+    while (nameEnd < text.size() && is_name_char(text[nameEnd])) {
+        ++nameEnd;
     }
-    const std::string directive = text.substr(0, name_end);
-    const std::string argument = trim(text.substr(name_end));
-    const bool is_active = active(source);
+    const std::string directive = text.substr(0, nameEnd);
+    const std::string argument = trim(text.substr(nameEnd));
+    const bool isActive = active(source);
 
     if (directive == "ifdef" || directive == "ifndef") {
         Source::Condition condition;
         condition.line = line;
-        condition.parent_active = is_active;
+        condition.parent_active = isActive;
         const bool defined = defines_.count(argument) != 0;
         condition.taken = directive == "ifdef" ? defined : !defined;
-        condition.active = is_active && condition.taken;
-        if (is_active && (argument.empty() || !is_name_start(argument[0]))) {
+        condition.active = isActive && condition.taken;
+        if (isActive && (argument.empty() || !is_name_start(argument[0]))) {
             return fail(source.path, line, "#" + directive + " needs a name");
         }
         source.conditions.push_back(condition);
         return true;
     }
     if (directive == "if" || directive == "elif") {
-        if (directive == "if" && !is_active) {
+        if (directive == "if" && !isActive) {
             Source::Condition condition;
             condition.line = line;
             condition.parent_active = false;
@@ -359,7 +359,7 @@ bool Preprocessor::handle_directive(Source& source, int line, const std::string&
         source.conditions.pop_back();
         return true;
     }
-    if (!is_active) {
+    if (!isActive) {
         return true;
     }
     if (directive.empty() && text.empty()) {
@@ -404,13 +404,13 @@ bool Preprocessor::handle_directive(Source& source, int line, const std::string&
 }
 
 bool Preprocessor::read_string(Source& source, Token* token) {
-    const int start_line = source.line;
+    const int startLine = source.line;
     ++source.pos;  // the opening quote
     std::string cooked;
     std::string raw;
     for (;;) {
         if (source.at_end() || source.peek() == '\n') {
-            return fail(source.path, start_line, "unterminated string");
+            return fail(source.path, startLine, "unterminated string");
         }
         const char c = source.peek();
         if (c == '"') {
@@ -426,7 +426,7 @@ bool Preprocessor::read_string(Source& source, Token* token) {
         if (c == '\\') {
             const char escaped = source.peek(1);
             if (source.pos + 1 >= source.text.size() || escaped == '\n') {
-                return fail(source.path, start_line, "unterminated string");
+                return fail(source.path, startLine, "unterminated string");
             }
             raw += c;
             raw += escaped;
@@ -563,11 +563,11 @@ bool Preprocessor::resolve(const std::string& name, unsigned long* value,
             }
             return true;
         }
-        bool is_name = is_name_start(text[0]);
+        bool isName = is_name_start(text[0]);
         for (char c : text) {
-            is_name = is_name && is_name_char(c);
+            isName = isName && is_name_char(c);
         }
-        if (!is_name) {
+        if (!isName) {
             *reason = "'" + current + "' does not stand for a number";
             return false;
         }

@@ -27,12 +27,12 @@ constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxDefineChain = 32;
 
 // Reads a whole file of at most kMaxInputFileBytes; false when it cannot.
-bool read_file(const std::string& path, std::string* contents, bool* too_large);
+bool read_file(const std::string& path, std::string* contents, bool* tooLarge);
 
 // How the compiler reads the script and every file it names; read_file unless a caller
 // (the fuzz target) keeps its files in memory. Same contract as read_file.
 using FileReader =
-    std::function<bool(const std::string& path, std::string* contents, bool* too_large)>;
+    std::function<bool(const std::string& path, std::string* contents, bool* tooLarge)>;
 
 // The folder part of a path ("" for a bare name), with a trailing '/'.
 std::string folder_of(const std::string& path);
@@ -54,8 +54,8 @@ class Preprocessor {
     const std::vector<std::string>& files_read() const { return files_read_; }
     const std::string& error() const { return error_; }
     // Reads a file the script names, through the same reader as the script itself.
-    bool read(const std::string& path, std::string* contents, bool* too_large) const {
-        return reader_(path, contents, too_large);
+    bool read(const std::string& path, std::string* contents, bool* tooLarge) const {
+        return reader_(path, contents, tooLarge);
     }
 
     // Sets error() to "file:line: reason" and returns false, for the parser's own errors.
@@ -70,8 +70,8 @@ class Preprocessor {
     };
 
     // Opens an included file (`name` as the script wrote it), read for directives only.
-    bool push_file(const std::string& path, const std::string& name, const std::string& from_file,
-                   int from_line);
+    bool push_file(const std::string& path, const std::string& name, const std::string& fromFile,
+                   int fromLine);
     bool skip_blanks_and_comments(Source& source);
     bool read_directive_line(Source& source, std::string* text);
     bool handle_directive(Source& source, int line, const std::string& text);

@@ -47,7 +47,7 @@ std::string describe(const Token& token) {
     }
 }
 
-std::string file_path_of(const std::string& script_folder, const std::string& raw) {
+std::string file_path_of(const std::string& scriptFolder, const std::string& raw) {
     std::string name;
     for (char c : raw) {
         if (c == '\\') {
@@ -58,7 +58,7 @@ std::string file_path_of(const std::string& script_folder, const std::string& ra
             name += c;
         }
     }
-    return !name.empty() && name[0] == '/' ? name : script_folder + name;
+    return !name.empty() && name[0] == '/' ? name : scriptFolder + name;
 }
 
 bool looks_like_bmp(const std::string& data) {
@@ -72,8 +72,8 @@ bool looks_like_ico(const std::string& data) {
 
 class Parser {
   public:
-    Parser(Preprocessor& input, std::string script_path)
-        : input_(input), script_folder_(folder_of(script_path)) {}
+    Parser(Preprocessor& input, std::string scriptPath)
+        : input_(input), script_folder_(folder_of(scriptPath)) {}
 
     bool run(Script* script) {
         if (!advance()) {
@@ -130,17 +130,17 @@ class Parser {
     }
 
     bool statement(Script* script) {
-        const Token id_token = current_;
-        if (id_token.kind == TokenKind::kName && kUnsupportedStatements.count(id_token.text) != 0) {
-            return fail_at(id_token, id_token.text + " statements are not supported");
+        const Token idToken = current_;
+        if (idToken.kind == TokenKind::kName && kUnsupportedStatements.count(idToken.text) != 0) {
+            return fail_at(idToken, idToken.text + " statements are not supported");
         }
-        if (id_token.kind != TokenKind::kName && id_token.kind != TokenKind::kNumber) {
-            return fail_at(id_token, "expected a resource id, found " + describe(id_token));
+        if (idToken.kind != TokenKind::kName && idToken.kind != TokenKind::kNumber) {
+            return fail_at(idToken, "expected a resource id, found " + describe(idToken));
         }
         if (!advance()) {
             return false;
         }
-        const Token type_token = current_;
+        const Token typeToken = current_;
         int type = 0;
         if (is_name("MENU")) {
             type = kTypeMenu;
@@ -148,30 +148,30 @@ class Parser {
             type = kTypeBitmap;
         } else if (is_name("ICON")) {
             type = kTypeIconGroup;
-        } else if (type_token.kind == TokenKind::kName &&
-                   kUnsupportedTypes.count(type_token.text) != 0) {
-            return fail_at(type_token, type_token.text + " resources are not supported");
-        } else if (type_token.kind == TokenKind::kName) {
-            return fail_at(type_token, "unknown keyword '" + type_token.text + "'");
+        } else if (typeToken.kind == TokenKind::kName &&
+                   kUnsupportedTypes.count(typeToken.text) != 0) {
+            return fail_at(typeToken, typeToken.text + " resources are not supported");
+        } else if (typeToken.kind == TokenKind::kName) {
+            return fail_at(typeToken, "unknown keyword '" + typeToken.text + "'");
         } else {
-            return fail_at(type_token,
-                           "expected a resource type after the id, found " + describe(type_token));
+            return fail_at(typeToken,
+                           "expected a resource type after the id, found " + describe(typeToken));
         }
         unsigned long id = 0;
-        if (!number(id_token, kMaxResourceId, "resource id", &id)) {
+        if (!number(idToken, kMaxResourceId, "resource id", &id)) {
             return false;
         }
         if (id == 0) {
-            return fail_at(id_token, "resource id 0 is out of range (1 to 65535)");
+            return fail_at(idToken, "resource id 0 is out of range (1 to 65535)");
         }
         const auto key = std::make_pair(type, static_cast<int>(id));
         const auto earlier = first_lines_.find(key);
         if (earlier != first_lines_.end()) {
-            return fail_at(id_token, "duplicate " + type_name(type) + " resource " +
+            return fail_at(idToken, "duplicate " + type_name(type) + " resource " +
                                          std::to_string(id) + " (first defined on line " +
                                          std::to_string(earlier->second) + ")");
         }
-        first_lines_.emplace(key, id_token.line);
+        first_lines_.emplace(key, idToken.line);
 
         Resource resource;
         resource.type = type;
@@ -195,9 +195,9 @@ class Parser {
                                      ", found " + describe(name));
         }
         const std::string path = file_path_of(script_folder_, name.raw);
-        bool too_large = false;
-        if (!input_.read(path, data, &too_large)) {
-            return fail_at(name, too_large ? "'" + name.raw + "' is larger than 16 MiB"
+        bool tooLarge = false;
+        if (!input_.read(path, data, &tooLarge)) {
+            return fail_at(name, tooLarge ? "'" + name.raw + "' is larger than 16 MiB"
                                            : "cannot open '" + name.raw + "'");
         }
         if (type == kTypeBitmap && !looks_like_bmp(*data)) {

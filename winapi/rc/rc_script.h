@@ -47,7 +47,7 @@ bool compile_script(const std::string& path, const FileReader& reader, Script* s
                     std::string* error);
 
 // C++ source that registers the resources with the layer when the program starts.
-std::string generate_source(const Script& script, const std::string& script_path);
+std::string generate_source(const Script& script, const std::string& scriptPath);
 
 // A make-style dependency line: `output` depends on every file the script read.
 std::string generate_depfile(const Script& script, const std::string& output);

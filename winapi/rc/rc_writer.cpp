@@ -85,9 +85,9 @@ std::string escaped_for_make(const std::string& path) {
 
 }  // namespace
 
-std::string generate_source(const Script& script, const std::string& script_path) {
+std::string generate_source(const Script& script, const std::string& scriptPath) {
     std::string out;
-    out += "// Resources of " + script_path + ",\n";
+    out += "// Resources of " + scriptPath + ",\n";
     out += "// compiled by qkrc. Edit the script, not this file.\n";
     out += "#include \"resources/resources.h\"\n\n";
     out += "namespace {\n\n";

@@ -348,7 +348,7 @@ TEST_F(EditTest, ADoubleClickSelectsTheWordUnderThePointer) {
     // 2-pixel margin, in the GUI font.
     HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    const auto x_of_character = [&](std::size_t index) {
+    const auto xOfCharacter = [&](std::size_t index) {
         SIZE before{};
         SIZE through{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(index), &before);
@@ -364,10 +364,10 @@ TEST_F(EditTest, ADoubleClickSelectsTheWordUnderThePointer) {
         DWORD end;
     };
     const Case cases[] = {
-        {"a word in the middle", x_of_character(7), 6, 8},
-        {"a word with a dot", x_of_character(13), 9, 17},
-        {"the first word", x_of_character(0), 0, 4},
-        {"the blanks between words", x_of_character(4), 4, 6},
+        {"a word in the middle", xOfCharacter(7), 6, 8},
+        {"a word with a dot", xOfCharacter(13), 9, 17},
+        {"the first word", xOfCharacter(0), 0, 4},
+        {"the blanks between words", xOfCharacter(4), 4, 6},
         {"past the end: the last word", static_cast<int>(client.right) - 3, 9, 17},
     };
     for (const Case& c : cases) {
@@ -383,11 +383,11 @@ TEST_F(EditTest, ADoubleClickSelectsTheWordUnderThePointer) {
         wt::click(field, c.x + 40, 10);  // far away, to start the next case afresh
     }
     // Two quick presses apart from each other are two single clicks.
-    wt::click(field, x_of_character(0), 10);
-    wt::click(field, x_of_character(7), 10);
+    wt::click(field, xOfCharacter(0), 10);
+    wt::click(field, xOfCharacter(7), 10);
     EXPECT_EQ(std::make_pair(DWORD{7}, DWORD{7}), selection(field));
     // The platform's double-click message selects the word as well.
-    SendMessageA(field, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x_of_character(10), 10));
+    SendMessageA(field, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(xOfCharacter(10), 10));
     EXPECT_EQ(std::make_pair(DWORD{9}, DWORD{17}), selection(field));
     EXPECT_EQ(text, text_of(field)) << "selecting changes no text";
     SelectObject(dc, previous);
@@ -408,7 +408,7 @@ TEST_F(EditTest, FocusFollowsClicksAndKeysGoToTheFocusedField) {
     EXPECT_EQ("one", text_of(first));
     EXPECT_EQ("two", text_of(second));
     // The focused field shows a caret; the other does not.
-    const auto has_caret = [](HWND field) {
+    const auto hasCaret = [](HWND field) {
         const wt::Image pixels = wt::client_pixels(field);
         for (int x = 0; x < pixels.width; ++x) {
             int dark = 0;
@@ -421,8 +421,8 @@ TEST_F(EditTest, FocusFollowsClicksAndKeysGoToTheFocusedField) {
         }
         return false;
     };
-    EXPECT_TRUE(has_caret(second));
-    EXPECT_FALSE(has_caret(first));
+    EXPECT_TRUE(hasCaret(second));
+    EXPECT_FALSE(hasCaret(first));
 }
 
 TEST_F(EditTest, SetTextAndFontMessages) {

@@ -433,15 +433,15 @@ TEST_F(OwnDialogTest, ARadioGroupIsOneTabStopAndTheArrowsMoveItsCheck) {
     // A second form: three sizes in one group, then a button.
     HWND sizes = CreateWindowExA(0, "qkNavigationTestForm", "Sizes", WS_CAPTION, 60, 60, 200, 150,
                                  nullptr, nullptr, nullptr, nullptr);
-    const auto add_to = [&](const char* text, DWORD style, int id, int top) {
+    const auto addTo = [&](const char* text, DWORD style, int id, int top) {
         return CreateWindowExA(0, "Button", text, WS_CHILD | WS_VISIBLE | style, 8, top, 150, 20,
                                sizes, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                                nullptr);
     };
-    HWND small = add_to("&Small", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 21, 8);
-    HWND medium = add_to("&Medium", BS_AUTORADIOBUTTON, 22, 30);
-    HWND large = add_to("&Large", BS_AUTORADIOBUTTON, 23, 52);
-    HWND done = add_to("OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK, 80);
+    HWND small = addTo("&Small", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 21, 8);
+    HWND medium = addTo("&Medium", BS_AUTORADIOBUTTON, 22, 30);
+    HWND large = addTo("&Large", BS_AUTORADIOBUTTON, 23, 52);
+    HWND done = addTo("OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, IDOK, 80);
     ShowWindow(sizes, SW_SHOW);
     SendMessageA(medium, BM_SETCHECK, BST_CHECKED, 0);
     const auto checked = [&] {

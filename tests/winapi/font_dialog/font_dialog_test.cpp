@@ -352,7 +352,7 @@ TEST_F(FontDialogTest, CancelEscapeAndTheCloseBoxLeaveTheRecordUntouched) {
 
 TEST_F(FontDialogTest, WithoutInitToLogfontEveryRunStartsFromTheDialogsOwnDefault) {
     const LOGFONTA defaultFont = expected_font("DejaVu Sans", -13, 400, false, false, false);
-    const auto expect_default_shown = [] {
+    const auto expectDefaultShown = [] {
         EXPECT_EQ("DejaVu Sans", dialogtest::text_of(item(winapi::kFontNameId)));
         EXPECT_EQ("DejaVu Sans", selected_item(winapi::kFontListId));
         EXPECT_EQ("Book", dialogtest::text_of(item(winapi::kStyleNameId)));
@@ -365,7 +365,7 @@ TEST_F(FontDialogTest, WithoutInitToLogfontEveryRunStartsFromTheDialogsOwnDefaul
         Script script;
         script
             .then([&] {
-                expect_default_shown();
+                expectDefaultShown();
                 wt::type_text("Liberation Serif");
             })
             .then([] { click_entry(winapi::kStyleListId, "Bold"); })
@@ -377,7 +377,7 @@ TEST_F(FontDialogTest, WithoutInitToLogfontEveryRunStartsFromTheDialogsOwnDefaul
     for (int run = 0; run < 2; ++run) {
         Script script;
         script.then([&] {
-            expect_default_shown();
+            expectDefaultShown();
             wt::press_key(VK_RETURN);
         });
         ASSERT_TRUE(ChooseFontA(&record)) << run;

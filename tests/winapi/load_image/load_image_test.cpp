@@ -82,7 +82,7 @@ TEST(ImageFile, EveryBitmapFormLoadsWithExactPixels) {
         {"bmp24_core.bmp", 24},    {"bmp32.bmp", 32},
         {"bmp32_topdown.bmp", 32}, {"bmp32_bitfields.bmp", 32},
     };
-    const std::size_t objects_before = winapi::gdi_live_object_count();
+    const std::size_t objectsBefore = winapi::gdi_live_object_count();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         HBITMAP bitmap = load(fixtures::data_path(c.file));
@@ -95,11 +95,11 @@ TEST(ImageFile, EveryBitmapFormLoadsWithExactPixels) {
         EXPECT_EQ(stored->pixels, expected.pixels);
         EXPECT_TRUE(DeleteObject(bitmap));
     }
-    EXPECT_EQ(winapi::gdi_live_object_count(), objects_before);
+    EXPECT_EQ(winapi::gdi_live_object_count(), objectsBefore);
 }
 
 TEST(ImageFile, FilesThatAreNoLoadableBitmapGiveNull) {
-    const std::size_t objects_before = winapi::gdi_live_object_count();
+    const std::size_t objectsBefore = winapi::gdi_live_object_count();
     std::vector<unsigned char> cut = fixtures::read_data("bmp24.bmp");
     cut.resize(cut.size() - 7);
     const std::string text = "P6\n7 5\n255\nnot a bitmap at all";
@@ -117,7 +117,7 @@ TEST(ImageFile, FilesThatAreNoLoadableBitmapGiveNull) {
     for (const std::string& path : cases) {
         EXPECT_EQ(load(path), nullptr) << path;
     }
-    EXPECT_EQ(winapi::gdi_live_object_count(), objects_before);
+    EXPECT_EQ(winapi::gdi_live_object_count(), objectsBefore);
 }
 
 TEST(ImageFile, OnlyBitmapsAtTheirOwnSizeAreOffered) {

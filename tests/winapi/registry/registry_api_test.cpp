@@ -133,23 +133,23 @@ TEST(RegistryValues, DefaultValueStringsKeepTheirTerminatorAndSizesFollowThePlat
 
 TEST(RegistryValues, AnyBytesRoundTripInNamesAndData) {
     Sandbox sandbox;
-    std::string key_name;
+    std::string keyName;
     for (int byte = 1; byte < 256; ++byte) {
         if (byte != '\\') {
-            key_name.push_back(static_cast<char>(byte));
+            keyName.push_back(static_cast<char>(byte));
         }
     }
-    ASSERT_LE(key_name.size(), 255u);
-    std::string value_name(key_name.rbegin(), key_name.rend());
+    ASSERT_LE(keyName.size(), 255u);
+    std::string valueName(keyName.rbegin(), keyName.rend());
     std::string data;
     for (int round = 0; round < 3; ++round) {
         for (int byte = 0; byte < 256; ++byte) {
             data.push_back(static_cast<char>(byte));
         }
     }
-    HKEY key = create(HKEY_CURRENT_USER, ("Software\\" + key_name).c_str());
+    HKEY key = create(HKEY_CURRENT_USER, ("Software\\" + keyName).c_str());
     ASSERT_EQ(
-        RegSetValueExA(key, value_name.c_str(), 0, REG_BINARY,
+        RegSetValueExA(key, valueName.c_str(), 0, REG_BINARY,
                        reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size())),
         ERROR_SUCCESS);
     RegCloseKey(key);
@@ -161,9 +161,9 @@ TEST(RegistryValues, AnyBytesRoundTripInNamesAndData) {
     }
     HKEY reopened = nullptr;
     ASSERT_EQ(
-        RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\" + key_name).c_str(), 0, KEY_READ, &reopened),
+        RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\" + keyName).c_str(), 0, KEY_READ, &reopened),
         ERROR_SUCCESS);
-    EXPECT_EQ(query(reopened, value_name.c_str()), data);
+    EXPECT_EQ(query(reopened, valueName.c_str()), data);
     RegCloseKey(reopened);
 }
 
@@ -201,9 +201,9 @@ TEST(RegistryHandles, ClosedMadeUpAndDeletedKeysAreRefused) {
         RegCreateKeyExA(key, "Child", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
         ERROR_INVALID_HANDLE);
     EXPECT_EQ(child, nullptr);
-    const HKEY made_up = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x17000001));
-    EXPECT_EQ(RegCloseKey(made_up), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(SHDeleteKeyA(made_up, "Temp"), ERROR_INVALID_HANDLE);
+    const HKEY madeUp = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x17000001));
+    EXPECT_EQ(RegCloseKey(madeUp), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(SHDeleteKeyA(madeUp, "Temp"), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegCloseKey(nullptr), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegCloseKey(HKEY_CLASSES_ROOT), ERROR_SUCCESS);  // the roots stay usable
 

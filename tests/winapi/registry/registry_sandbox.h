@@ -24,8 +24,8 @@ class Sandbox {
         remember("QKWIN_DATA_HOME", data_home());
     }
     ~Sandbox() {
-        for (auto saved_it = saved_.rbegin(); saved_it != saved_.rend(); ++saved_it) {
-            const Saved& saved = *saved_it;
+        for (auto savedIt = saved_.rbegin(); savedIt != saved_.rend(); ++savedIt) {
+            const Saved& saved = *savedIt;
             if (saved.had) {
                 setenv(saved.name.c_str(), saved.value.c_str(), 1);
             } else {

@@ -141,7 +141,7 @@ TEST(RegistryStoreLimits, AChangeThatWouldPassTheLimitIsRefusedAndTheStoreKept) 
     Sandbox sandbox;
     ASSERT_TRUE(
         winapi::shell::replace_file(sandbox.registry_file(), "qkwin-registry 2\nend\n", nullptr));
-    auto set_value = [&](const std::string& name, std::size_t bytes) {
+    auto setValue = [&](const std::string& name, std::size_t bytes) {
         return reg::run_transaction(
             [&](reg::Store& store) {
                 bool created = false;
@@ -153,19 +153,19 @@ TEST(RegistryStoreLimits, AChangeThatWouldPassTheLimitIsRefusedAndTheStoreKept) 
     };
     // Filled to a little under the limit.
     for (int n = 0; n < 7; ++n) {
-        ASSERT_EQ(set_value("part" + std::to_string(n), 9000), ERROR_SUCCESS);
+        ASSERT_EQ(setValue("part" + std::to_string(n), 9000), ERROR_SUCCESS);
     }
     const std::string full = qkwintest::read_text(sandbox.registry_file());
     ASSERT_GT(full.size(), kLimit - 9000);
     ASSERT_LE(full.size(), kLimit);
 
-    EXPECT_EQ(set_value("one more", 9000), ERROR_NOT_ENOUGH_QUOTA);
+    EXPECT_EQ(setValue("one more", 9000), ERROR_NOT_ENOUGH_QUOTA);
     EXPECT_EQ(qkwintest::read_text(sandbox.registry_file()), full) << "the store changed";
     EXPECT_TRUE(
         winapi::shell::list_files(sandbox.path() + "/config/qkwin", "registry.txt.damaged", "")
             .empty());
     // A change that fits is still made, and the store reads back with it.
-    EXPECT_EQ(set_value("small", 10), ERROR_SUCCESS);
+    EXPECT_EQ(setValue("small", 10), ERROR_SUCCESS);
     EXPECT_NE(qkwintest::read_text(sandbox.registry_file()).find("value :small binary"),
               std::string::npos);
 }

@@ -49,9 +49,9 @@ void put_u16(std::vector<unsigned char>* data, std::size_t offset, std::uint16_t
 const Surface kUntouched(1, 1, 0xABCDEF);
 
 ::testing::AssertionResult refused(const std::vector<unsigned char>& data,
-                                   std::size_t max_pixels = winapi::image::kMaxImagePixels) {
+                                   std::size_t maxPixels = winapi::image::kMaxImagePixels) {
     Surface out = kUntouched;
-    if (decode_bmp(data.data(), data.size(), &out, max_pixels)) {
+    if (decode_bmp(data.data(), data.size(), &out, maxPixels)) {
         return ::testing::AssertionFailure() << "decoded to " << out.width << "x" << out.height;
     }
     if (out.width != 1 || out.height != 1 || out.pixels != kUntouched.pixels) {
@@ -206,13 +206,13 @@ TEST(IcoDecoder, PicksThePreferredSizeElseTheLargest) {
 
 TEST(IcoDecoder, RefusesDamagedAndForeignData) {
     const std::vector<unsigned char> good = fixtures::read_data("qk.ico");
-    auto refused_icon = [](const std::vector<unsigned char>& data) {
+    auto refusedIcon = [](const std::vector<unsigned char>& data) {
         Surface out = kUntouched;
         return !decode_ico(data.data(), data.size(), 32, &out) && out.pixels == kUntouched.pixels;
     };
     for (std::size_t length = 0; length < good.size(); ++length) {
         SCOPED_TRACE(length);
-        EXPECT_TRUE(refused_icon(
+        EXPECT_TRUE(refusedIcon(
             std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(length))));
     }
     struct Damage {
@@ -240,13 +240,13 @@ TEST(IcoDecoder, RefusesDamagedAndForeignData) {
         } else {
             put_u16(&data, damage.offset, static_cast<std::uint16_t>(damage.value));
         }
-        EXPECT_TRUE(refused_icon(data));
+        EXPECT_TRUE(refusedIcon(data));
     }
     std::vector<unsigned char> png = good;
     const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::copy(signature, signature + sizeof signature, png.begin() + 22);
-    EXPECT_TRUE(refused_icon(png));
-    EXPECT_TRUE(refused_icon(fixtures::read_data("bmp24.bmp")));
+    EXPECT_TRUE(refusedIcon(png));
+    EXPECT_TRUE(refusedIcon(fixtures::read_data("bmp24.bmp")));
 }
 
 }  // namespace

@@ -224,12 +224,12 @@ TEST(ResourceCompiler, MenusHaveAtMostTheirLimitOfLevels) {
     ScriptFolder folder;
     qkrc::Script result;
     std::string error;
-    const int deepest_popups = qkrc::kMaxMenuDepth - 1;  // the menu itself is a level
-    ASSERT_TRUE(qkrc::compile_script(folder.write("deep.rc", nested_menu(deepest_popups)),
+    const int deepestPopups = qkrc::kMaxMenuDepth - 1;  // the menu itself is a level
+    ASSERT_TRUE(qkrc::compile_script(folder.write("deep.rc", nested_menu(deepestPopups)),
                                      &result, &error))
         << error;
     const std::vector<MenuNode>* level = &result.resources.at(0).menu;
-    for (int i = 0; i < deepest_popups; ++i) {
+    for (int i = 0; i < deepestPopups; ++i) {
         ASSERT_EQ(level->size(), 1u);
         EXPECT_EQ(level->at(0).text, "level " + std::to_string(i + 1));
         level = &level->at(0).children;
@@ -237,9 +237,9 @@ TEST(ResourceCompiler, MenusHaveAtMostTheirLimitOfLevels) {
     ASSERT_EQ(level->size(), 1u);
     EXPECT_EQ(level->at(0).text, "deepest");
 
-    const std::string too_deep = folder.write("too_deep.rc", nested_menu(deepest_popups + 1));
-    EXPECT_FALSE(qkrc::compile_script(too_deep, &result, &error));
-    EXPECT_EQ(error, too_deep + ":" + std::to_string(deepest_popups + 2) +
+    const std::string tooDeep = folder.write("too_deep.rc", nested_menu(deepestPopups + 1));
+    EXPECT_FALSE(qkrc::compile_script(tooDeep, &result, &error));
+    EXPECT_EQ(error, tooDeep + ":" + std::to_string(deepestPopups + 2) +
                          ": POPUP blocks nested too deeply");
 }
 
@@ -253,9 +253,9 @@ TEST(ResourceCompiler, ReadsEveryFileThroughTheGivenReader) {
         {"/mem/bad.rc", "#include \"/etc/hostname\"\n"}};
     std::vector<std::string> asked;
     const qkrc::FileReader reader = [&](const std::string& path, std::string* contents,
-                                        bool* too_large) {
+                                        bool* tooLarge) {
         asked.push_back(path);
-        *too_large = false;
+        *tooLarge = false;
         const auto found = files.find(path);
         if (found == files.end()) {
             return false;

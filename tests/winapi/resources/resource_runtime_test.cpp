@@ -119,7 +119,7 @@ struct BitmapCase {
 };
 
 TEST(BitmapResource, GivesABitmapOfTheResourcesSizeAndPixels) {
-    const std::size_t objects_before = winapi::gdi_live_object_count();
+    const std::size_t objectsBefore = winapi::gdi_live_object_count();
     for (const BitmapCase& c : {BitmapCase{IDB_TRUE_COLOUR, 24}, BitmapCase{IDB_SIXTEEN_COLOURS, 4},
                                 BitmapCase{IDB_TOP_DOWN, 32}, BitmapCase{IDB_BACKSLASH_PATH, 1}}) {
         SCOPED_TRACE(c.id);
@@ -152,17 +152,17 @@ TEST(BitmapResource, GivesABitmapOfTheResourcesSizeAndPixels) {
         DeleteDC(dc);
         EXPECT_TRUE(DeleteObject(bitmap));
     }
-    EXPECT_EQ(winapi::gdi_live_object_count(), objects_before);
+    EXPECT_EQ(winapi::gdi_live_object_count(), objectsBefore);
 }
 
 TEST(BitmapResource, AbsentOrBrokenResourcesGiveNull) {
-    const std::size_t objects_before = winapi::gdi_live_object_count();
+    const std::size_t objectsBefore = winapi::gdi_live_object_count();
     EXPECT_EQ(LoadBitmapA(instance(), MAKEINTRESOURCEA(999)), nullptr);
     EXPECT_EQ(LoadBitmapA(instance(), MAKEINTRESOURCEA(IDB_TRUNCATED)), nullptr);
     EXPECT_EQ(LoadBitmapA(instance(), MAKEINTRESOURCEA(IDI_QK)), nullptr);  // an icon
     EXPECT_EQ(LoadBitmapA(instance(), "IDB_TRUE_COLOUR"), nullptr);         // names are not kept
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(IDB_TRUE_COLOUR)), nullptr);
-    EXPECT_EQ(winapi::gdi_live_object_count(), objects_before);
+    EXPECT_EQ(winapi::gdi_live_object_count(), objectsBefore);
 }
 
 TEST(IconResource, GivesASharedHandleWithThe32PixelImage) {

@@ -63,17 +63,17 @@ std::string entry_value(const std::string& entry, const std::string& key) {
 std::vector<std::string> parse_exec(const std::string& exec) {
     std::vector<std::string> arguments;
     std::string current;
-    bool in_argument = false;
+    bool inArgument = false;
     for (std::size_t i = 0; i < exec.size(); ++i) {
         const char c = exec[i];
         if (c == ' ') {
-            if (in_argument) {
+            if (inArgument) {
                 arguments.push_back(current);
             }
             current.clear();
-            in_argument = false;
+            inArgument = false;
         } else if (c == '"') {
-            in_argument = true;
+            inArgument = true;
             for (++i; i < exec.size() && exec[i] != '"'; ++i) {
                 if (exec[i] == '\\' && i + 1 < exec.size() &&
                     std::strchr("\"`$\\", exec[i + 1]) != nullptr) {
@@ -84,11 +84,11 @@ std::vector<std::string> parse_exec(const std::string& exec) {
         } else if (std::strchr("\t\n'\\><~|&;$*?#()`", c) != nullptr) {
             return {"<reserved unquoted>"};
         } else {
-            in_argument = true;
+            inArgument = true;
             current.push_back(c);
         }
     }
-    if (in_argument) {
+    if (inArgument) {
         arguments.push_back(current);
     }
     for (std::string& argument : arguments) {
@@ -210,8 +210,8 @@ TEST(AssociationExport, ExecLinesParseBackToTheCommandsArguments) {
 TEST(AssociationExport, FilesAppearWithTheKeysAndGoWithThem) {
     Sandbox sandbox;
     const std::string data = sandbox.data_home();
-    const std::string mimeapps_path = data + "/applications/mimeapps.list";
-    const std::string users_lines =
+    const std::string mimeappsPath = data + "/applications/mimeapps.list";
+    const std::string usersLines =
         "[Default Applications]\n"
         "text/plain=editor.desktop\n"
         "application/x-qkwin-gone=qkwin-gone.desktop;\n"
@@ -220,16 +220,16 @@ TEST(AssociationExport, FilesAppearWithTheKeysAndGoWithThem) {
         "image/png=viewer.desktop;\n";
     mkdir(data.c_str(), 0755);
     mkdir((data + "/applications").c_str(), 0755);
-    qkwintest::write_text(mimeapps_path, users_lines);
+    qkwintest::write_text(mimeappsPath, usersLines);
     qkwintest::write_text(data + "/applications/editor.desktop", "[Desktop Entry]\n");
 
     const std::string program = awkward_program(sandbox);
     associate(program, this_program() + ",0");
 
-    const std::string entry_path = data + "/applications/qkwin-qkfont.open.desktop";
-    const std::string package_path = data + "/mime/packages/qkwin-qkfont.open.xml";
-    const std::string icon_path = data + "/icons/hicolor/32x32/apps/qkwin-qkfont.open.png";
-    const std::string entry = qkwintest::read_text(entry_path);
+    const std::string entryPath = data + "/applications/qkwin-qkfont.open.desktop";
+    const std::string packagePath = data + "/mime/packages/qkwin-qkfont.open.xml";
+    const std::string iconPath = data + "/icons/hicolor/32x32/apps/qkwin-qkfont.open.png";
+    const std::string entry = qkwintest::read_text(entryPath);
     ASSERT_FALSE(entry.empty());
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
     EXPECT_EQ(parse_exec(entry_value(entry, "Exec")), (std::vector<std::string>{program, "%f"}))
@@ -238,14 +238,14 @@ TEST(AssociationExport, FilesAppearWithTheKeysAndGoWithThem) {
     EXPECT_EQ(entry_value(entry, "Type"), "Application");
     EXPECT_EQ(entry_value(entry, "Icon"), "qkwin-qkfont.open");
 
-    const std::string package = qkwintest::read_text(package_path);
+    const std::string package = qkwintest::read_text(packagePath);
     EXPECT_NE(package.find("<mime-type type=\"application/x-qkwin-qkfont.open\">"),
               std::string::npos)
         << package;
     EXPECT_NE(package.find("<glob pattern=\"*.qkf\"/>"), std::string::npos) << package;
 
     // The user's lines stay; ours replace a stale one of ours in the same group.
-    EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+    EXPECT_EQ(qkwintest::read_text(mimeappsPath),
               "[Default Applications]\n"
               "text/plain=editor.desktop\n"
               "\n"
@@ -258,12 +258,12 @@ TEST(AssociationExport, FilesAppearWithTheKeysAndGoWithThem) {
     int height = 0;
     std::vector<std::uint32_t> written;
     std::vector<std::uint32_t> resource;
-    int resource_width = 0;
-    int resource_height = 0;
-    ASSERT_TRUE(read_png(icon_path, &width, &height, &written));
+    int resourceWidth = 0;
+    int resourceHeight = 0;
+    ASSERT_TRUE(read_png(iconPath, &width, &height, &written));
     ASSERT_TRUE(
-        winapi::resources::find_icon_pixels(102, &resource_width, &resource_height, &resource));
-    ASSERT_EQ(resource_width, 32);
+        winapi::resources::find_icon_pixels(102, &resourceWidth, &resourceHeight, &resource));
+    ASSERT_EQ(resourceWidth, 32);
     EXPECT_EQ(width, 32);
     EXPECT_EQ(height, 32);
     EXPECT_EQ(written, resource);
@@ -279,11 +279,11 @@ TEST(AssociationExport, FilesAppearWithTheKeysAndGoWithThem) {
     ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, "qkFont.Open\\"), ERROR_SUCCESS);
     ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, ".qkf\\"), ERROR_SUCCESS);
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-    EXPECT_FALSE(qkwintest::file_exists(entry_path));
-    EXPECT_FALSE(qkwintest::file_exists(package_path));
-    EXPECT_FALSE(qkwintest::file_exists(icon_path));
+    EXPECT_FALSE(qkwintest::file_exists(entryPath));
+    EXPECT_FALSE(qkwintest::file_exists(packagePath));
+    EXPECT_FALSE(qkwintest::file_exists(iconPath));
     EXPECT_TRUE(qkwintest::file_exists(data + "/applications/editor.desktop"));
-    EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+    EXPECT_EQ(qkwintest::read_text(mimeappsPath),
               "[Default Applications]\n"
               "text/plain=editor.desktop\n"
               "\n"
@@ -313,11 +313,11 @@ TEST(AssociationExport, AnExtensionsContentTypeNamesTheExportedType) {
         SCOPED_TRACE(c.content_type);
         Sandbox sandbox;
         const std::string data = sandbox.data_home();
-        const std::string mimeapps_path = data + "/applications/mimeapps.list";
+        const std::string mimeappsPath = data + "/applications/mimeapps.list";
         mkdir(data.c_str(), 0755);
         mkdir((data + "/applications").c_str(), 0755);
         // The user had chosen another program for the type; associating is choosing ours.
-        qkwintest::write_text(mimeapps_path,
+        qkwintest::write_text(mimeappsPath,
                               "[Default Applications]\n" + std::string(c.exported) +
                                   "=other.desktop;\ntext/plain=editor.desktop\n");
         set_named(".qkf", "Content Type", c.content_type);
@@ -330,14 +330,14 @@ TEST(AssociationExport, AnExtensionsContentTypeNamesTheExportedType) {
                       .find("<mime-type type=\"" + std::string(c.exported) + "\">"),
                   std::string::npos);
         const std::string ours = std::string(c.exported) + "=qkwin-qkfont.open.desktop;\n";
-        EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+        EXPECT_EQ(qkwintest::read_text(mimeappsPath),
                   "[Default Applications]\ntext/plain=editor.desktop\n" + ours);
 
         // Unassociated: our line goes, the user's other lines stay.
         ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, "qkFont.Open\\"), ERROR_SUCCESS);
         ASSERT_EQ(SHDeleteKeyA(HKEY_CLASSES_ROOT, ".qkf\\"), ERROR_SUCCESS);
         SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-        EXPECT_EQ(qkwintest::read_text(mimeapps_path),
+        EXPECT_EQ(qkwintest::read_text(mimeappsPath),
                   "[Default Applications]\ntext/plain=editor.desktop\n");
     }
 }
@@ -414,18 +414,18 @@ TEST(AssociationExport, AMimeappsListThatCannotBeReadWholeIsLeftAsItIs) {
         SCOPED_TRACE(c.name);
         Sandbox sandbox;
         const std::string data = sandbox.data_home();
-        const std::string mimeapps_path = data + "/applications/mimeapps.list";
+        const std::string mimeappsPath = data + "/applications/mimeapps.list";
         mkdir(data.c_str(), 0755);
         mkdir((data + "/applications").c_str(), 0755);
-        c.make(mimeapps_path);
-        const std::string before = contents_of(mimeapps_path);
+        c.make(mimeappsPath);
+        const std::string before = contents_of(mimeappsPath);
 
         testing::internal::CaptureStderr();
         associate(this_program(), this_program() + ",0");
         const std::string report = testing::internal::GetCapturedStderr();
 
-        EXPECT_TRUE(contents_of(mimeapps_path) == before) << "the list was changed";
-        EXPECT_NE(report.find("qkwin: " + mimeapps_path + " " + c.reason), std::string::npos)
+        EXPECT_TRUE(contents_of(mimeappsPath) == before) << "the list was changed";
+        EXPECT_NE(report.find("qkwin: " + mimeappsPath + " " + c.reason), std::string::npos)
             << report;
         // The rest of the export is made all the same.
         EXPECT_TRUE(qkwintest::file_exists(data + kEntry));
@@ -450,9 +450,9 @@ TEST(AssociationExport, AMimeappsListThatCannotBeReadWholeIsLeftAsItIs) {
 }
 
 TEST(AssociationExport, ALinkedMimeappsListIsWrittenThroughTheLink) {
-    const std::string users_lines = "[Added Associations]\nimage/png=viewer.desktop;\n";
+    const std::string usersLines = "[Added Associations]\nimage/png=viewer.desktop;\n";
     const std::string expected =
-        users_lines + "\n[Default Applications]\n" + std::string(kOurDefault) + "\n";
+        usersLines + "\n[Default Applications]\n" + std::string(kOurDefault) + "\n";
     struct Case {
         const char* name;
         const char* link;    // what mimeapps.list links to
@@ -469,21 +469,21 @@ TEST(AssociationExport, ALinkedMimeappsListIsWrittenThroughTheLink) {
         SCOPED_TRACE(c.name);
         Sandbox sandbox;
         const std::string data = sandbox.data_home();
-        const std::string mimeapps_path = data + "/applications/mimeapps.list";
+        const std::string mimeappsPath = data + "/applications/mimeapps.list";
         const std::string dotfiles = sandbox.path() + "/dotfiles";
         const std::string target = dotfiles + "/mimeapps.list";
         mkdir(data.c_str(), 0755);
         mkdir((data + "/applications").c_str(), 0755);
         mkdir(dotfiles.c_str(), 0755);
         if (c.target_exists) {
-            qkwintest::write_text(target, users_lines);
+            qkwintest::write_text(target, usersLines);
             chmod(target.c_str(), 0600);
         }
         std::string link = c.link;
         if (link[0] == '@') {
             link = sandbox.path() + link.substr(1);
         }
-        ASSERT_EQ(symlink(link.c_str(), mimeapps_path.c_str()), 0);
+        ASSERT_EQ(symlink(link.c_str(), mimeappsPath.c_str()), 0);
         if (c.second != nullptr) {
             ASSERT_EQ(symlink(c.second, (dotfiles + "/second").c_str()), 0);
         }
@@ -491,10 +491,10 @@ TEST(AssociationExport, ALinkedMimeappsListIsWrittenThroughTheLink) {
         associate(this_program(), this_program() + ",0");
 
         struct stat info {};
-        ASSERT_EQ(lstat(mimeapps_path.c_str(), &info), 0);
+        ASSERT_EQ(lstat(mimeappsPath.c_str(), &info), 0);
         EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
         char held[4096] = {};
-        ASSERT_GT(readlink(mimeapps_path.c_str(), held, sizeof held - 1), 0);
+        ASSERT_GT(readlink(mimeappsPath.c_str(), held, sizeof held - 1), 0);
         EXPECT_EQ(std::string(held), link);
         EXPECT_EQ(qkwintest::read_text(target),
                   c.target_exists ? expected
@@ -557,8 +557,8 @@ TEST(AssociationExport, ACommandOfThisProgramThatCannotBeExportedIsReported) {
     Sandbox sandbox;
     const std::string data = sandbox.data_home();
     // This very program under a name that is not valid UTF-8.
-    const std::string latin1_link = sandbox.path() + "/qk\xe9\xff font";
-    ASSERT_EQ(symlink(this_program().c_str(), latin1_link.c_str()), 0);
+    const std::string latin1Link = sandbox.path() + "/qk\xe9\xff font";
+    ASSERT_EQ(symlink(this_program().c_str(), latin1Link.c_str()), 0);
     struct Case {
         const char* name;
         std::string command;
@@ -566,7 +566,7 @@ TEST(AssociationExport, ACommandOfThisProgramThatCannotBeExportedIsReported) {
         bool exported;
     };
     const Case cases[] = {
-        {"this program, not UTF-8", "\"" + latin1_link + "\"", ERROR_NO_UNICODE_TRANSLATION, false},
+        {"this program, not UTF-8", "\"" + latin1Link + "\"", ERROR_NO_UNICODE_TRANSLATION, false},
         {"another program, not UTF-8", "\"/opt/qk\xe9/run\"", ERROR_SUCCESS, false},
         {"this program, plain text", "\"" + this_program() + "\"", ERROR_SUCCESS, true},
     };

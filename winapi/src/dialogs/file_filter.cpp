@@ -76,7 +76,7 @@ std::vector<FilterPair> parse_filter(const char* filter) {
         return pairs;
     }
     std::size_t offset = 0;
-    auto next_string = [&](std::string* out) {
+    auto nextString = [&](std::string* out) {
         if (offset >= kMaxFilterBytes) {
             return false;
         }
@@ -96,7 +96,7 @@ std::vector<FilterPair> parse_filter(const char* filter) {
     };
     while (pairs.size() < kMaxFilterPairs) {
         FilterPair pair;
-        if (!next_string(&pair.description) || !next_string(&pair.patterns)) {
+        if (!nextString(&pair.description) || !nextString(&pair.patterns)) {
             break;
         }
         pairs.push_back(std::move(pair));

@@ -29,21 +29,21 @@ bool bits_per_pixel_allowed(std::uint32_t bits) {
 
 // Checks what SDL would otherwise trust: the header sizes, the picture's size against
 // the limits, the coding, and that the pixel rows of an uncompressed file are present.
-bool headers_acceptable(const unsigned char* data, std::size_t size, std::size_t max_pixels) {
+bool headers_acceptable(const unsigned char* data, std::size_t size, std::size_t maxPixels) {
     if (size < kFileHeaderBytes || data[0] != 'B' || data[1] != 'M' || size > INT_MAX) {
         return false;
     }
-    std::uint32_t pixel_offset = 0;
-    std::uint32_t header_bytes = 0;
-    if (!read_u32(data, size, 10, &pixel_offset) ||
-        !read_u32(data, size, kFileHeaderBytes, &header_bytes)) {
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t headerBytes = 0;
+    if (!read_u32(data, size, 10, &pixelOffset) ||
+        !read_u32(data, size, kFileHeaderBytes, &headerBytes)) {
         return false;
     }
-    if (header_bytes != kCoreHeaderBytes &&
-        (header_bytes < kInfoHeaderBytes || header_bytes > kLargestInfoHeaderBytes)) {
+    if (headerBytes != kCoreHeaderBytes &&
+        (headerBytes < kInfoHeaderBytes || headerBytes > kLargestInfoHeaderBytes)) {
         return false;
     }
-    if (size - kFileHeaderBytes < header_bytes) {
+    if (size - kFileHeaderBytes < headerBytes) {
         return false;
     }
 
@@ -52,27 +52,27 @@ bool headers_acceptable(const unsigned char* data, std::size_t size, std::size_t
     std::uint16_t bits = 0;
     std::uint32_t compression = kCompressionNone;
     const std::size_t fields = kFileHeaderBytes + 4;
-    if (header_bytes == kCoreHeaderBytes) {
-        std::uint16_t core_width = 0;
-        std::uint16_t core_height = 0;
-        read_u16(data, size, fields, &core_width);
-        read_u16(data, size, fields + 2, &core_height);
+    if (headerBytes == kCoreHeaderBytes) {
+        std::uint16_t coreWidth = 0;
+        std::uint16_t coreHeight = 0;
+        read_u16(data, size, fields, &coreWidth);
+        read_u16(data, size, fields + 2, &coreHeight);
         read_u16(data, size, fields + 6, &bits);
-        width = core_width;
-        height = core_height;
+        width = coreWidth;
+        height = coreHeight;
     } else {
-        std::uint32_t raw_width = 0;
-        std::uint32_t raw_height = 0;
-        read_u32(data, size, fields, &raw_width);
-        read_u32(data, size, fields + 4, &raw_height);
+        std::uint32_t rawWidth = 0;
+        std::uint32_t rawHeight = 0;
+        read_u32(data, size, fields, &rawWidth);
+        read_u32(data, size, fields + 4, &rawHeight);
         read_u16(data, size, fields + 10, &bits);
         read_u32(data, size, fields + 12, &compression);
-        width = static_cast<std::int32_t>(raw_width);
-        height = static_cast<std::int32_t>(raw_height);
+        width = static_cast<std::int32_t>(rawWidth);
+        height = static_cast<std::int32_t>(rawHeight);
     }
     const std::int64_t rows = height < 0 ? -height : height;
     if (width <= 0 || rows == 0 || width > kMaxSurfaceSide || rows > kMaxSurfaceSide ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) > max_pixels) {
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(rows) > maxPixels) {
         return false;
     }
     if (!bits_per_pixel_allowed(bits)) {
@@ -82,9 +82,9 @@ bool headers_acceptable(const unsigned char* data, std::size_t size, std::size_t
         case kCompressionNone:
             break;
         case kCompressionRle8:
-            return bits == 8 && height > 0 && pixel_offset < size;
+            return bits == 8 && height > 0 && pixelOffset < size;
         case kCompressionRle4:
-            return bits == 4 && height > 0 && pixel_offset < size;
+            return bits == 4 && height > 0 && pixelOffset < size;
         case kCompressionBitFields:
             if (bits != 16 && bits != 32) {
                 return false;
@@ -93,24 +93,24 @@ bool headers_acceptable(const unsigned char* data, std::size_t size, std::size_t
         default:
             return false;
     }
-    const std::uint64_t pixel_bytes =
+    const std::uint64_t pixelBytes =
         dib_row_bytes(static_cast<std::uint64_t>(width), bits) * static_cast<std::uint64_t>(rows);
-    return pixel_offset <= size && size - pixel_offset >= pixel_bytes;
+    return pixelOffset <= size && size - pixelOffset >= pixelBytes;
 }
 
 }  // namespace
 
 bool decode_bmp_with_alpha(const unsigned char* data, std::size_t size, Surface* out,
-                           std::size_t max_pixels) {
-    if (data == nullptr || out == nullptr || !headers_acceptable(data, size, max_pixels)) {
+                           std::size_t maxPixels) {
+    if (data == nullptr || out == nullptr || !headers_acceptable(data, size, maxPixels)) {
         return false;
     }
     return sdl2_decode_bmp(data, size, out);
 }
 
-bool decode_bmp(const unsigned char* data, std::size_t size, Surface* out, std::size_t max_pixels) {
+bool decode_bmp(const unsigned char* data, std::size_t size, Surface* out, std::size_t maxPixels) {
     Surface decoded;
-    if (out == nullptr || !decode_bmp_with_alpha(data, size, &decoded, max_pixels)) {
+    if (out == nullptr || !decode_bmp_with_alpha(data, size, &decoded, maxPixels)) {
         return false;
     }
     for (std::uint32_t& pixel : decoded.pixels) {

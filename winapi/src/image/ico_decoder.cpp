@@ -58,20 +58,20 @@ bool read_directory(const unsigned char* data, std::size_t size, std::vector<Ico
 }
 
 // The entry of the preferred size with the most colours, else the largest one.
-const IconEntry& choose_entry(const std::vector<IconEntry>& entries, int preferred_side) {
+const IconEntry& choose_entry(const std::vector<IconEntry>& entries, int preferredSide) {
     const IconEntry* best = &entries.front();
-    auto better = [preferred_side](const IconEntry& candidate, const IconEntry& current) {
-        const bool candidate_fits =
-            candidate.width == preferred_side && candidate.height == preferred_side;
-        const bool current_fits =
-            current.width == preferred_side && current.height == preferred_side;
-        if (candidate_fits != current_fits) {
-            return candidate_fits;
+    auto better = [preferredSide](const IconEntry& candidate, const IconEntry& current) {
+        const bool candidateFits =
+            candidate.width == preferredSide && candidate.height == preferredSide;
+        const bool currentFits =
+            current.width == preferredSide && current.height == preferredSide;
+        if (candidateFits != currentFits) {
+            return candidateFits;
         }
-        const long candidate_area = static_cast<long>(candidate.width) * candidate.height;
-        const long current_area = static_cast<long>(current.width) * current.height;
-        if (candidate_area != current_area) {
-            return candidate_area > current_area;
+        const long candidateArea = static_cast<long>(candidate.width) * candidate.height;
+        const long currentArea = static_cast<long>(current.width) * current.height;
+        if (candidateArea != currentArea) {
+            return candidateArea > currentArea;
         }
         return candidate.bits > current.bits;
     };
@@ -86,11 +86,11 @@ const IconEntry& choose_entry(const std::vector<IconEntry>& entries, int preferr
 // Transparency from the 1-bit mask that follows the colour rows (bottom-up, rows padded
 // to 4 bytes): a set bit is a transparent pixel.
 void apply_mask(const unsigned char* mask, Surface* picture) {
-    const std::size_t row_bytes =
+    const std::size_t rowBytes =
         static_cast<std::size_t>(dib_row_bytes(static_cast<std::uint64_t>(picture->width), 1));
     for (int y = 0; y < picture->height; ++y) {
         const unsigned char* row =
-            mask + static_cast<std::size_t>(picture->height - 1 - y) * row_bytes;
+            mask + static_cast<std::size_t>(picture->height - 1 - y) * rowBytes;
         for (int x = 0; x < picture->width; ++x) {
             const bool transparent = (row[x / 8] >> (7 - x % 8)) & 1;
             std::uint32_t& pixel = picture->at(x, y);
@@ -100,98 +100,98 @@ void apply_mask(const unsigned char* mask, Surface* picture) {
 }
 
 bool decode_entry(const unsigned char* image, std::size_t size, Surface* out,
-                  std::size_t max_pixels) {
+                  std::size_t maxPixels) {
     if (size >= sizeof kPngSignature && std::equal(kPngSignature, kPngSignature + 4, image)) {
         return false;
     }
-    std::uint32_t header_bytes = 0;
-    std::uint32_t raw_width = 0;
-    std::uint32_t raw_height = 0;
+    std::uint32_t headerBytes = 0;
+    std::uint32_t rawWidth = 0;
+    std::uint32_t rawHeight = 0;
     std::uint16_t bits = 0;
     std::uint32_t compression = 0;
-    std::uint32_t colours_used = 0;
-    if (!read_u32(image, size, 0, &header_bytes) || header_bytes < kInfoHeaderBytes ||
-        header_bytes > kLargestInfoHeaderBytes || size < header_bytes) {
+    std::uint32_t coloursUsed = 0;
+    if (!read_u32(image, size, 0, &headerBytes) || headerBytes < kInfoHeaderBytes ||
+        headerBytes > kLargestInfoHeaderBytes || size < headerBytes) {
         return false;
     }
-    read_u32(image, size, 4, &raw_width);
-    read_u32(image, size, 8, &raw_height);
+    read_u32(image, size, 4, &rawWidth);
+    read_u32(image, size, 8, &rawHeight);
     read_u16(image, size, 14, &bits);
     read_u32(image, size, 16, &compression);
-    read_u32(image, size, 32, &colours_used);
-    const auto width = static_cast<std::int32_t>(raw_width);
-    const auto double_height = static_cast<std::int32_t>(raw_height);
-    if (width <= 0 || double_height <= 0 || double_height % 2 != 0 || compression != 0 ||
-        width > kMaxSurfaceSide || double_height / 2 > kMaxSurfaceSide) {
+    read_u32(image, size, 32, &coloursUsed);
+    const auto width = static_cast<std::int32_t>(rawWidth);
+    const auto doubleHeight = static_cast<std::int32_t>(rawHeight);
+    if (width <= 0 || doubleHeight <= 0 || doubleHeight % 2 != 0 || compression != 0 ||
+        width > kMaxSurfaceSide || doubleHeight / 2 > kMaxSurfaceSide) {
         return false;
     }
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
         return false;
     }
-    const std::int32_t height = double_height / 2;
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > max_pixels) {
+    const std::int32_t height = doubleHeight / 2;
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
         return false;
     }
     std::uint64_t colours = 0;
     if (bits <= 8) {
         const std::uint32_t full = 1u << bits;
-        if (colours_used > full) {
+        if (coloursUsed > full) {
             return false;
         }
-        colours = colours_used == 0 ? full : colours_used;
-    } else if (colours_used > kMaxPaletteColours) {
+        colours = coloursUsed == 0 ? full : coloursUsed;
+    } else if (coloursUsed > kMaxPaletteColours) {
         return false;
     } else {
-        colours = colours_used;
+        colours = coloursUsed;
     }
-    const std::uint64_t colour_offset = header_bytes + colours * 4;
-    const std::uint64_t colour_bytes =
+    const std::uint64_t colourOffset = headerBytes + colours * 4;
+    const std::uint64_t colourBytes =
         dib_row_bytes(static_cast<std::uint64_t>(width), bits) * static_cast<std::uint64_t>(height);
-    const std::uint64_t mask_bytes =
+    const std::uint64_t maskBytes =
         dib_row_bytes(static_cast<std::uint64_t>(width), 1) * static_cast<std::uint64_t>(height);
-    const std::uint64_t mask_offset = colour_offset + colour_bytes;
-    const bool has_mask = size >= mask_offset && size - mask_offset >= mask_bytes;
+    const std::uint64_t maskOffset = colourOffset + colourBytes;
+    const bool hasMask = size >= maskOffset && size - maskOffset >= maskBytes;
     // A 32-bit image carries its own opacity and may come without a mask; others need one.
-    if (size < mask_offset || (!has_mask && bits != 32)) {
+    if (size < maskOffset || (!hasMask && bits != 32)) {
         return false;
     }
 
     // The colour part as a BMP file: file header, the info header with the real height,
     // the palette and the colour rows.
-    std::vector<unsigned char> bmp(kFileHeaderBytes + static_cast<std::size_t>(mask_offset));
+    std::vector<unsigned char> bmp(kFileHeaderBytes + static_cast<std::size_t>(maskOffset));
     bmp[0] = 'B';
     bmp[1] = 'M';
     write_u32(&bmp[2], static_cast<std::uint32_t>(bmp.size()));
-    write_u32(&bmp[10], static_cast<std::uint32_t>(kFileHeaderBytes + colour_offset));
-    std::copy(image, image + mask_offset, bmp.begin() + kFileHeaderBytes);
+    write_u32(&bmp[10], static_cast<std::uint32_t>(kFileHeaderBytes + colourOffset));
+    std::copy(image, image + maskOffset, bmp.begin() + kFileHeaderBytes);
     write_u32(&bmp[kFileHeaderBytes + 8], static_cast<std::uint32_t>(height));
     write_u32(&bmp[kFileHeaderBytes + 20], 0);  // image size: let the reader compute it
 
     Surface picture;
-    if (!decode_bmp_with_alpha(bmp.data(), bmp.size(), &picture, max_pixels) ||
+    if (!decode_bmp_with_alpha(bmp.data(), bmp.size(), &picture, maxPixels) ||
         picture.width != width || picture.height != height) {
         return false;
     }
     // A 32-bit image whose fourth bytes are all zero predates per-pixel opacity and
     // relies on its mask; otherwise the fourth bytes are the opacity.
-    bool has_alpha = false;
-    const std::size_t colour_row_bytes =
+    bool hasAlpha = false;
+    const std::size_t colourRowBytes =
         static_cast<std::size_t>(dib_row_bytes(static_cast<std::uint64_t>(width), bits));
     if (bits == 32) {
         for (std::int32_t y = 0; y < height; ++y) {
             const unsigned char* row =
-                image + colour_offset + static_cast<std::size_t>(height - 1 - y) * colour_row_bytes;
+                image + colourOffset + static_cast<std::size_t>(height - 1 - y) * colourRowBytes;
             for (std::int32_t x = 0; x < width; ++x) {
                 const std::uint32_t alpha = row[static_cast<std::size_t>(x) * 4 + 3];
-                has_alpha = has_alpha || alpha != 0;
+                hasAlpha = hasAlpha || alpha != 0;
                 std::uint32_t& pixel = picture.at(x, y);
                 pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
             }
         }
     }
-    if (!has_alpha && has_mask) {
-        apply_mask(image + mask_offset, &picture);
-    } else if (!has_alpha) {
+    if (!hasAlpha && hasMask) {
+        apply_mask(image + maskOffset, &picture);
+    } else if (!hasAlpha) {
         for (std::uint32_t& pixel : picture.pixels) {
             pixel |= 0xFF000000u;
         }
@@ -202,8 +202,8 @@ bool decode_entry(const unsigned char* image, std::size_t size, Surface* out,
 
 }  // namespace
 
-bool decode_ico(const unsigned char* data, std::size_t size, int preferred_side, Surface* out,
-                std::size_t max_pixels) {
+bool decode_ico(const unsigned char* data, std::size_t size, int preferredSide, Surface* out,
+                std::size_t maxPixels) {
     if (data == nullptr || out == nullptr) {
         return false;
     }
@@ -211,8 +211,8 @@ bool decode_ico(const unsigned char* data, std::size_t size, int preferred_side,
     if (!read_directory(data, size, &entries)) {
         return false;
     }
-    const IconEntry& entry = choose_entry(entries, preferred_side);
-    return decode_entry(data + entry.offset, entry.bytes, out, max_pixels);
+    const IconEntry& entry = choose_entry(entries, preferredSide);
+    return decode_entry(data + entry.offset, entry.bytes, out, maxPixels);
 }
 
 }  // namespace winapi::image

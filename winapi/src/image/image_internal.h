@@ -50,7 +50,7 @@ inline std::uint64_t dib_row_bytes(std::uint64_t width, std::uint64_t bits) {
 // decode_bmp without clearing bits 24-31: they hold the opacity SDL reports (0xFF for
 // formats without an alpha channel).
 bool decode_bmp_with_alpha(const unsigned char* data, std::size_t size, Surface* out,
-                           std::size_t max_pixels);
+                           std::size_t maxPixels);
 
 // The pixels of a BMP file whose headers decode_bmp_with_alpha has accepted, by
 // SDL2's loader (image/sdl2_bmp_decoder.cpp, which says why); bits 24-31 hold the

@@ -49,12 +49,12 @@ bool resolve(HKEY handle, OpenKey* key) {
 
 // Splits a subkey path at its backslashes. NULL and "" name the key itself; one
 // trailing backslash is allowed; a leading one or an empty name between two is not.
-LSTATUS split_subkey(LPCSTR sub_key, std::vector<std::string>* names) {
+LSTATUS split_subkey(LPCSTR subKey, std::vector<std::string>* names) {
     names->clear();
-    if (sub_key == nullptr || sub_key[0] == '\0') {
+    if (subKey == nullptr || subKey[0] == '\0') {
         return ERROR_SUCCESS;
     }
-    std::string text = sub_key;
+    std::string text = subKey;
     if (text[0] == '\\') {
         return ERROR_BAD_PATHNAME;
     }
@@ -83,12 +83,12 @@ LSTATUS split_subkey(LPCSTR sub_key, std::vector<std::string>* names) {
 
 // The handle's key and the subkey path below it, joined; ERROR_INVALID_HANDLE for a
 // handle that is neither a root nor open.
-LSTATUS target_of(HKEY handle, LPCSTR sub_key, OpenKey* target, OpenKey* parent) {
+LSTATUS target_of(HKEY handle, LPCSTR subKey, OpenKey* target, OpenKey* parent) {
     if (!resolve(handle, parent)) {
         return ERROR_INVALID_HANDLE;
     }
     std::vector<std::string> names;
-    const LSTATUS split = split_subkey(sub_key, &names);
+    const LSTATUS split = split_subkey(subKey, &names);
     if (split != ERROR_SUCCESS) {
         return split;
     }
@@ -104,7 +104,7 @@ HKEY insert_handle(OpenKey key) {
     return to_handle<HKEY>(open_keys().insert(std::make_unique<OpenKey>(std::move(key))));
 }
 
-LSTATUS delete_key(HKEY hKey, LPCSTR lpSubKey, bool with_subkeys) {
+LSTATUS delete_key(HKEY hKey, LPCSTR lpSubKey, bool withSubkeys) {
     if (lpSubKey == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -121,13 +121,13 @@ LSTATUS delete_key(HKEY hKey, LPCSTR lpSubKey, bool with_subkeys) {
         if (store.find(parent.root, parent.path) == nullptr) {
             return Change{ERROR_KEY_DELETED, false};
         }
-        const std::vector<std::string> holder_path(target.path.begin(), target.path.end() - 1);
-        Key* holder = store.find(target.root, holder_path);
+        const std::vector<std::string> holderPath(target.path.begin(), target.path.end() - 1);
+        Key* holder = store.find(target.root, holderPath);
         Key* doomed = holder != nullptr ? holder->child(target.path.back()) : nullptr;
         if (doomed == nullptr) {
             return Change{ERROR_FILE_NOT_FOUND, false};
         }
-        if (!with_subkeys && !doomed->children.empty()) {
+        if (!withSubkeys && !doomed->children.empty()) {
             return Change{ERROR_ACCESS_DENIED, false};
         }
         holder->remove_child(target.path.back());

@@ -173,9 +173,9 @@ std::string describe(const ParseError& error) {
 }  // namespace
 
 std::string store_path() {
-    const char* explicit_path = std::getenv("QKWIN_REGISTRY_FILE");
-    if (explicit_path != nullptr && explicit_path[0] != '\0') {
-        return explicit_path;
+    const char* explicitPath = std::getenv("QKWIN_REGISTRY_FILE");
+    if (explicitPath != nullptr && explicitPath[0] != '\0') {
+        return explicitPath;
     }
     const std::string tail = std::string("/") + kStoreFolder + "/" + kStoreFileName;
     // Relative values are to be ignored, as the desktop's base-directory rules say.
@@ -212,7 +212,7 @@ std::int32_t run_transaction(const std::function<Change(Store&)>& change, std::s
     // The lock is released when `lock` closes, after the write below.
     Store store;
     std::string text;
-    bool replace_damaged = false;
+    bool replaceDamaged = false;
     switch (read_store_text(path, std::min(limit, kMaxStoreBytes), &text)) {
         case ReadResult::kFailed:
             return ERROR_CANTREAD;
@@ -220,27 +220,27 @@ std::int32_t run_transaction(const std::function<Change(Store&)>& change, std::s
             break;
         case ReadResult::kTooLarge:
             set_aside(path, "larger than the store's limit");
-            replace_damaged = true;
+            replaceDamaged = true;
             break;
         case ReadResult::kRead: {
             ParseError error;
             if (!parse_store(text, &store, &error)) {
                 set_aside(path, describe(error));
                 store = Store();
-                replace_damaged = true;
+                replaceDamaged = true;
             }
             break;
         }
     }
     const Change result = change(store);
-    if (!result.modified && !replace_damaged) {
+    if (!result.modified && !replaceDamaged) {
         return result.status;
     }
     const std::string written = serialize_store(store);
     // A store over the limit would be set aside as damaged at the next read, so the
     // change that would make it so is refused instead.
     if (written.size() > limit) {
-        if (replace_damaged) {
+        if (replaceDamaged) {
             write_store_text(path, serialize_store(Store()));
         }
         return ERROR_NOT_ENOUGH_QUOTA;

@@ -161,7 +161,7 @@ void write_values(const Key& key, std::string* out) {
 // at the root, else the number of levels up from the previous line's key.
 class KeyWriter {
   public:
-    KeyWriter(const char* root_name, std::string* out) : root_name_(root_name), out_(out) {}
+    KeyWriter(const char* rootName, std::string* out) : root_name_(rootName), out_(out) {}
 
     void write_root(const Key& root) {
         if (!root.values.empty()) {
@@ -220,8 +220,8 @@ class KeyWriter {
 // Parser state: the key the following value lines belong to.
 class StoreParser {
   public:
-    StoreParser(Store* store, bool relative_lines)
-        : store_(store), relative_lines_(relative_lines) {}
+    StoreParser(Store* store, bool relativeLines)
+        : store_(store), relative_lines_(relativeLines) {}
 
     bool parse_line(const std::string& line, std::string* reason) {
         const std::vector<std::string> tokens = split(line, ' ');
@@ -273,8 +273,8 @@ class StoreParser {
         return true;
     }
 
-    bool parse_key(const std::string& path_text, std::string* reason) {
-        const std::vector<std::string> parts = split(path_text, '\\');
+    bool parse_key(const std::string& pathText, std::string* reason) {
+        const std::vector<std::string> parts = split(pathText, '\\');
         if (parts.size() > kMaxKeyDepth + 1) {
             *reason = "key path too deep";
             return false;
@@ -361,35 +361,35 @@ std::string fold_case(const std::string& name) {
     return folded;
 }
 
-Key* Key::child(const std::string& child_name) const {
-    const auto found = children.find(fold_case(child_name));
+Key* Key::child(const std::string& childName) const {
+    const auto found = children.find(fold_case(childName));
     return found == children.end() ? nullptr : found->second.get();
 }
 
-Key* Key::add_child(const std::string& child_name, bool* created) {
-    std::unique_ptr<Key>& slot = children[fold_case(child_name)];
+Key* Key::add_child(const std::string& childName, bool* created) {
+    std::unique_ptr<Key>& slot = children[fold_case(childName)];
     *created = !slot;
     if (!slot) {
         slot = std::make_unique<Key>();
-        slot->name = child_name;
+        slot->name = childName;
     }
     return slot.get();
 }
 
-bool Key::remove_child(const std::string& child_name) {
-    return children.erase(fold_case(child_name)) != 0;
+bool Key::remove_child(const std::string& childName) {
+    return children.erase(fold_case(childName)) != 0;
 }
 
-const Value* Key::value(const std::string& value_name) const {
-    const auto found = values.find(fold_case(value_name));
+const Value* Key::value(const std::string& valueName) const {
+    const auto found = values.find(fold_case(valueName));
     return found == values.end() ? nullptr : &found->second;
 }
 
-void Key::set_value(const std::string& value_name, std::uint32_t type, std::string data) {
-    Value& slot = values[fold_case(value_name)];
+void Key::set_value(const std::string& valueName, std::uint32_t type, std::string data) {
+    Value& slot = values[fold_case(valueName)];
     // A value set again keeps the case of its first name, as a key does.
     if (slot.name.empty()) {
-        slot.name = value_name;
+        slot.name = valueName;
     }
     slot.type = type;
     slot.data = std::move(data);

@@ -40,12 +40,12 @@ struct Key {
     std::map<std::string, std::unique_ptr<Key>> children;  // by fold_case(name)
     std::map<std::string, Value> values;                   // by fold_case(name)
 
-    Key* child(const std::string& child_name) const;
+    Key* child(const std::string& childName) const;
     // The existing child or a new one; `created` tells which.
-    Key* add_child(const std::string& child_name, bool* created);
-    bool remove_child(const std::string& child_name);
-    const Value* value(const std::string& value_name) const;
-    void set_value(const std::string& value_name, std::uint32_t type, std::string data);
+    Key* add_child(const std::string& childName, bool* created);
+    bool remove_child(const std::string& childName);
+    const Value* value(const std::string& valueName) const;
+    void set_value(const std::string& valueName, std::uint32_t type, std::string data);
 };
 
 struct Store {

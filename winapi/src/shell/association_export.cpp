@@ -52,9 +52,9 @@ bool usable_extension(const std::string& extension) {
     return true;
 }
 
-std::string id_of(const std::string& type_name) {
+std::string id_of(const std::string& typeName) {
     std::string id;
-    for (char c : registry::fold_case(type_name)) {
+    for (char c : registry::fold_case(typeName)) {
         const bool allowed = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
                              c == '-' || c == '+' || c == '_';
         id.push_back(allowed ? c : '-');
@@ -111,13 +111,13 @@ std::string mime_type_of(const FileType& type) {
     return type.mime_type.empty() ? kMimeTypePrefix + type.id : type.mime_type;
 }
 
-std::string mime_package(const FileType& type, bool with_icon) {
+std::string mime_package(const FileType& type, bool withIcon) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     xml += "  <mime-type type=\"" + xml_text(mime_type_of(type)) + "\">\n";
     xml += "    <comment>" + xml_text(type.description) + "</comment>\n";
-    if (with_icon) {
+    if (withIcon) {
         xml += "    <icon name=\"" + xml_text(kExportPrefix + type.id) + "\"/>\n";
     }
     for (const std::string& extension : type.extensions) {
@@ -127,12 +127,12 @@ std::string mime_package(const FileType& type, bool with_icon) {
     return xml;
 }
 
-std::string desktop_entry(const FileType& type, bool with_icon) {
+std::string desktop_entry(const FileType& type, bool withIcon) {
     std::string entry = "[Desktop Entry]\nType=Application\n";
     entry += "Name=" + escape_desktop_value(type.description) + "\n";
     entry += "Exec=" + escape_desktop_value(type.exec) + "\n";
     entry += "MimeType=" + mime_type_of(type) + ";\n";
-    if (with_icon) {
+    if (withIcon) {
         entry += std::string("Icon=") + kExportPrefix + type.id + "\n";
     }
     entry += "NoDisplay=true\nTerminal=false\n";
@@ -197,47 +197,47 @@ void run_if_installed(const char* program, const std::string& folder) {
 
 }  // namespace
 
-std::vector<FileType> collect_file_types(const registry::Store& store, int* own_left_out) {
-    if (own_left_out != nullptr) {
-        *own_left_out = 0;
+std::vector<FileType> collect_file_types(const registry::Store& store, int* ownLeftOut) {
+    if (ownLeftOut != nullptr) {
+        *ownLeftOut = 0;
     }
     const registry::Key& classes = store.root(registry::Root::kClassesRoot);
-    std::map<std::string, FileType> by_type;  // by folded type name
+    std::map<std::string, FileType> byType;  // by folded type name
     for (const auto& entry : classes.children) {
-        const registry::Key& extension_key = *entry.second;
-        std::string type_name;
-        if (extension_key.name.size() < 2 || extension_key.name[0] != '.' ||
-            !usable_extension(extension_key.name.substr(1)) ||
-            !string_value(extension_key, &type_name) || type_name.empty()) {
+        const registry::Key& extensionKey = *entry.second;
+        std::string typeName;
+        if (extensionKey.name.size() < 2 || extensionKey.name[0] != '.' ||
+            !usable_extension(extensionKey.name.substr(1)) ||
+            !string_value(extensionKey, &typeName) || typeName.empty()) {
             continue;
         }
-        const registry::Key* type_key = classes.child(type_name);
-        const registry::Key* command_key = type_key;
+        const registry::Key* typeKey = classes.child(typeName);
+        const registry::Key* commandKey = typeKey;
         for (const char* name : kOpenCommandPath) {
-            command_key = command_key != nullptr ? command_key->child(name) : nullptr;
+            commandKey = commandKey != nullptr ? commandKey->child(name) : nullptr;
         }
         std::string command;
         std::string exec;
-        if (command_key == nullptr || !string_value(*command_key, &command)) {
+        if (commandKey == nullptr || !string_value(*commandKey, &command)) {
             continue;
         }
         if (!exec_from_command(command, &exec)) {
-            if (own_left_out != nullptr && !is_plain_text(command) && runs_this_program(command)) {
-                ++*own_left_out;
+            if (ownLeftOut != nullptr && !is_plain_text(command) && runs_this_program(command)) {
+                ++*ownLeftOut;
             }
             continue;
         }
-        FileType& type = by_type[registry::fold_case(type_name)];
+        FileType& type = byType[registry::fold_case(typeName)];
         if (type.exec.empty()) {
             type.exec = exec;
             std::string description;
-            type.description = string_value(*type_key, &description) && !description.empty() &&
+            type.description = string_value(*typeKey, &description) && !description.empty() &&
                                        is_plain_text(description)
                                    ? description
-                                   : (is_plain_text(type_key->name) ? type_key->name : "");
-            const registry::Key* icon_key = type_key->child("DefaultIcon");
+                                   : (is_plain_text(typeKey->name) ? typeKey->name : "");
+            const registry::Key* iconKey = typeKey->child("DefaultIcon");
             std::string icon;
-            if (icon_key != nullptr && string_value(*icon_key, &icon)) {
+            if (iconKey != nullptr && string_value(*iconKey, &icon)) {
                 const IconLookup lookup =
                     program_icon(icon, &type.icon_width, &type.icon_height, &type.icon_pixels);
                 if (lookup != IconLookup::kFound) {
@@ -245,20 +245,20 @@ std::vector<FileType> collect_file_types(const registry::Store& store, int* own_
                 }
                 type.icon_of_other_program = lookup == IconLookup::kOtherProgram;
             }
-            type.id = id_of(type_key->name);
+            type.id = id_of(typeKey->name);
         }
         // The extension's "Content Type" names its MIME type on the platform; the
         // desktop then knows the type by that name, as a system-wide package would.
-        std::string content_type;
-        if (type.mime_type.empty() && string_value(extension_key, &content_type, "Content Type") &&
-            usable_mime_type(content_type)) {
-            type.mime_type = content_type;
+        std::string contentType;
+        if (type.mime_type.empty() && string_value(extensionKey, &contentType, "Content Type") &&
+            usable_mime_type(contentType)) {
+            type.mime_type = contentType;
         }
-        type.extensions.push_back(registry::fold_case(extension_key.name.substr(1)));
+        type.extensions.push_back(registry::fold_case(extensionKey.name.substr(1)));
     }
     std::vector<FileType> types;
     std::set<std::string> ids;
-    for (auto& entry : by_type) {
+    for (auto& entry : byType) {
         FileType& type = entry.second;
         // Type names that differ only in characters a file name cannot hold get numbers.
         const std::string base = type.id;
@@ -275,9 +275,9 @@ std::vector<FileType> collect_file_types(const registry::Store& store, int* own_
 }
 
 std::string data_home() {
-    const char* explicit_home = std::getenv("QKWIN_DATA_HOME");
-    if (explicit_home != nullptr && explicit_home[0] == '/') {
-        return explicit_home;
+    const char* explicitHome = std::getenv("QKWIN_DATA_HOME");
+    if (explicitHome != nullptr && explicitHome[0] == '/') {
+        return explicitHome;
     }
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
@@ -295,56 +295,56 @@ std::string data_home() {
 }
 
 void export_file_types(const std::vector<FileType>& types, const std::string& home) {
-    const std::string mime_folder = home + "/mime";
-    const std::string packages_folder = mime_folder + "/packages";
-    const std::string applications_folder = home + "/applications";
-    const std::string icons_folder = home + "/icons/hicolor/32x32/apps";
+    const std::string mimeFolder = home + "/mime";
+    const std::string packagesFolder = mimeFolder + "/packages";
+    const std::string applicationsFolder = home + "/applications";
+    const std::string iconsFolder = home + "/icons/hicolor/32x32/apps";
     std::set<std::string> packages;
     std::set<std::string> entries;
     std::set<std::string> icons;
     std::map<std::string, std::string> defaults;
-    bool mime_changed = false;
-    bool applications_changed = false;
+    bool mimeChanged = false;
+    bool applicationsChanged = false;
     for (const FileType& type : types) {
         const std::string base = kExportPrefix + type.id;
-        const std::string icon_name = base + ".png";
+        const std::string iconName = base + ".png";
         std::string png;
-        bool with_icon = false;
+        bool withIcon = false;
         if (type.icon_width > 0 &&
             encode_icon_png(type.icon_width, type.icon_height, type.icon_pixels, &png)) {
-            with_icon = replace_file(icons_folder + "/" + icon_name, png, nullptr);
+            withIcon = replace_file(iconsFolder + "/" + iconName, png, nullptr);
         } else if (type.icon_of_other_program) {
             // Only the program the icon belongs to can make it; what it exported stays.
             struct stat info {};
-            with_icon = lstat((icons_folder + "/" + icon_name).c_str(), &info) == 0 &&
+            withIcon = lstat((iconsFolder + "/" + iconName).c_str(), &info) == 0 &&
                         S_ISREG(info.st_mode);
         }
-        if (with_icon) {
-            icons.insert(icon_name);
+        if (withIcon) {
+            icons.insert(iconName);
         }
         bool changed = false;
-        if (replace_file(packages_folder + "/" + base + ".xml", mime_package(type, with_icon),
+        if (replace_file(packagesFolder + "/" + base + ".xml", mime_package(type, withIcon),
                          &changed)) {
             packages.insert(base + ".xml");
-            mime_changed = mime_changed || changed;
+            mimeChanged = mimeChanged || changed;
         }
-        if (replace_file(applications_folder + "/" + base + ".desktop",
-                         desktop_entry(type, with_icon), &changed)) {
+        if (replace_file(applicationsFolder + "/" + base + ".desktop",
+                         desktop_entry(type, withIcon), &changed)) {
             entries.insert(base + ".desktop");
             defaults[mime_type_of(type)] = base + ".desktop";
-            applications_changed = applications_changed || changed;
+            applicationsChanged = applicationsChanged || changed;
         }
     }
-    mime_changed = remove_stale(packages_folder, ".xml", packages) || mime_changed;
-    applications_changed =
-        remove_stale(applications_folder, ".desktop", entries) || applications_changed;
-    remove_stale(icons_folder, ".png", icons);
-    update_mimeapps(applications_folder + "/mimeapps.list", defaults);
-    if (mime_changed) {
-        run_if_installed("update-mime-database", mime_folder);
+    mimeChanged = remove_stale(packagesFolder, ".xml", packages) || mimeChanged;
+    applicationsChanged =
+        remove_stale(applicationsFolder, ".desktop", entries) || applicationsChanged;
+    remove_stale(iconsFolder, ".png", icons);
+    update_mimeapps(applicationsFolder + "/mimeapps.list", defaults);
+    if (mimeChanged) {
+        run_if_installed("update-mime-database", mimeFolder);
     }
-    if (applications_changed) {
-        run_if_installed("update-desktop-database", applications_folder);
+    if (applicationsChanged) {
+        run_if_installed("update-desktop-database", applicationsFolder);
     }
 }
 

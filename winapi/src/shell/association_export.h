@@ -33,8 +33,8 @@ struct FileType {
 // type key that has shell\open\command with a usable default value. A type whose
 // command runs this very program but cannot be expressed in a desktop entry (its
 // text is not valid UTF-8, or holds control characters) is left out and counted in
-// `own_left_out` (optional).
-std::vector<FileType> collect_file_types(const registry::Store& store, int* own_left_out = nullptr);
+// `ownLeftOut` (optional).
+std::vector<FileType> collect_file_types(const registry::Store& store, int* ownLeftOut = nullptr);
 
 // $QKWIN_DATA_HOME, else $XDG_DATA_HOME, else ~/.local/share; "" when unknown.
 std::string data_home();

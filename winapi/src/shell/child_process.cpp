@@ -110,11 +110,11 @@ bool run_and_wait(const std::string& program, const std::vector<std::string>& ar
         return false;
     }
     if (child == 0) {
-        const int null_fd = open("/dev/null", O_WRONLY);
-        if (null_fd >= 0) {
-            dup2(null_fd, STDOUT_FILENO);
-            dup2(null_fd, STDERR_FILENO);
-            close(null_fd);
+        const int nullFd = open("/dev/null", O_WRONLY);
+        if (nullFd >= 0) {
+            dup2(nullFd, STDOUT_FILENO);
+            dup2(nullFd, STDERR_FILENO);
+            close(nullFd);
         }
         exec_child(program.c_str(), argv.data());
     }

@@ -109,14 +109,14 @@ std::vector<std::string> split_command_line(const std::string& command) {
 }
 
 std::string quote_exec_argument(const std::string& argument) {
-    const bool needs_quotes =
+    const bool needsQuotes =
         argument.empty() || argument.find_first_of(kReservedCharacters) != std::string::npos;
     std::string out;
-    if (needs_quotes) {
+    if (needsQuotes) {
         out.push_back('"');
     }
     for (char c : argument) {
-        if (needs_quotes && std::strchr(kEscapedInQuotes, c) != nullptr) {
+        if (needsQuotes && std::strchr(kEscapedInQuotes, c) != nullptr) {
             out.push_back('\\');
         }
         out.push_back(c);
@@ -124,13 +124,13 @@ std::string quote_exec_argument(const std::string& argument) {
             out.push_back('%');
         }
     }
-    if (needs_quotes) {
+    if (needsQuotes) {
         out.push_back('"');
     }
     return out;
 }
 
-bool exec_from_command(const std::string& command, std::string* exec_value) {
+bool exec_from_command(const std::string& command, std::string* execValue) {
     if (!is_plain_text(command)) {
         return false;
     }
@@ -139,12 +139,12 @@ bool exec_from_command(const std::string& command, std::string* exec_value) {
         return false;
     }
     std::string exec = quote_exec_argument(arguments[0]);
-    bool placed_document = false;
+    bool placedDocument = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (is_document_placeholder(argument)) {
             exec += " %f";
-            placed_document = true;
+            placedDocument = true;
         } else if (argument == "%*") {
             continue;  // further documents; the desktop passes one
         } else if (holds_document_placeholder(argument)) {
@@ -153,10 +153,10 @@ bool exec_from_command(const std::string& command, std::string* exec_value) {
             exec += " " + quote_exec_argument(argument);
         }
     }
-    if (!placed_document) {
+    if (!placedDocument) {
         exec += " %f";
     }
-    *exec_value = exec;
+    *execValue = exec;
     return true;
 }
 

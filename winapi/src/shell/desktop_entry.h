@@ -23,7 +23,7 @@ std::string quote_exec_argument(const std::string& argument);
 // the end, as the platform's shell adds the path. False when the command cannot be
 // expressed safely (no program, a placeholder inside an argument, or text that is not
 // valid UTF-8 without control characters).
-bool exec_from_command(const std::string& command, std::string* exec_value);
+bool exec_from_command(const std::string& command, std::string* execValue);
 
 // A string value as the format stores it: '\', newline, tab and return escaped.
 std::string escape_desktop_value(const std::string& value);

@@ -145,32 +145,32 @@ bool replace_file(const std::string& path, const std::string& contents, bool* ch
     return true;
 }
 
-std::string update_default_applications(const std::string& text, const std::string& type_prefix,
-                                        const std::string& entry_prefix,
+std::string update_default_applications(const std::string& text, const std::string& typePrefix,
+                                        const std::string& entryPrefix,
                                         const std::map<std::string, std::string>& ours) {
     std::string entries;
     for (const auto& entry : ours) {
         entries += entry.first + "=" + entry.second + ";\n";
     }
     std::string out;
-    bool in_defaults = false;
+    bool inDefaults = false;
     bool placed = false;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        const bool has_newline = end != std::string::npos;
-        if (!has_newline) {
+        const bool hasNewline = end != std::string::npos;
+        if (!hasNewline) {
             end = text.size();
         }
         const std::string line = text.substr(start, end - start);
-        start = has_newline ? end + 1 : end;
+        start = hasNewline ? end + 1 : end;
         if (is_group_header(line)) {
-            if (in_defaults && !placed) {
+            if (inDefaults && !placed) {
                 out += entries;
                 placed = true;
             }
-            in_defaults = trim(line) == kDefaultGroup;
-        } else if (in_defaults) {
+            inDefaults = trim(line) == kDefaultGroup;
+        } else if (inDefaults) {
             const std::size_t equals = line.find('=');
             const std::string key = trim(line.substr(0, equals));
             // Ours: a type under our prefix, a type we set now, or a line naming only
@@ -178,17 +178,17 @@ std::string update_default_applications(const std::string& text, const std::stri
             const std::string value =
                 equals != std::string::npos ? trim(line.substr(equals + 1)) : std::string();
             const std::size_t semicolon = value.find(';');
-            const bool names_only_ours =
-                value.compare(0, entry_prefix.size(), entry_prefix) == 0 &&
+            const bool namesOnlyOurs =
+                value.compare(0, entryPrefix.size(), entryPrefix) == 0 &&
                 (semicolon == std::string::npos || semicolon + 1 == value.size());
             if (equals != std::string::npos &&
-                (key.compare(0, type_prefix.size(), type_prefix) == 0 || ours.count(key) != 0 ||
-                 names_only_ours)) {
+                (key.compare(0, typePrefix.size(), typePrefix) == 0 || ours.count(key) != 0 ||
+                 namesOnlyOurs)) {
                 continue;  // written again below if still wanted
             }
         }
         out += line;
-        if (has_newline) {
+        if (hasNewline) {
             out += '\n';
         }
     }
@@ -196,7 +196,7 @@ std::string update_default_applications(const std::string& text, const std::stri
         if (!out.empty() && out.back() != '\n') {
             out += '\n';
         }
-        if (!in_defaults) {
+        if (!inDefaults) {
             if (!out.empty()) {
                 out += '\n';
             }

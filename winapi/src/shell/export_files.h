@@ -30,10 +30,10 @@ bool replace_file(const std::string& path, const std::string& contents, bool* ch
 
 // Makes the [Default Applications] group of the mimeapps.list text `text` hold exactly
 // `ours` (MIME type -> desktop file name) among the lines that are ours: a type that
-// starts with `type_prefix`, a type of `ours`, or a line naming only one desktop file
-// that starts with `entry_prefix`. Every other line stays as it was. Returns the new text.
-std::string update_default_applications(const std::string& text, const std::string& type_prefix,
-                                        const std::string& entry_prefix,
+// starts with `typePrefix`, a type of `ours`, or a line naming only one desktop file
+// that starts with `entryPrefix`. Every other line stays as it was. Returns the new text.
+std::string update_default_applications(const std::string& text, const std::string& typePrefix,
+                                        const std::string& entryPrefix,
                                         const std::map<std::string, std::string>& ours);
 
 // Names of the regular files in `folder` that start with `prefix` and end with `suffix`.

@@ -57,7 +57,7 @@ int icon_group_at(long index) {
 }  // namespace
 
 bool encode_icon_png(int width, int height, const std::vector<std::uint32_t>& pixels,
-                     std::string* png_bytes) {
+                     std::string* pngBytes) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return false;
@@ -100,20 +100,20 @@ bool encode_icon_png(int width, int height, const std::vector<std::uint32_t>& pi
     png_write_image(png, rows);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    *png_bytes = std::move(out);
+    *pngBytes = std::move(out);
     return true;
 }
 
-IconLookup program_icon(const std::string& default_icon, int* width, int* height,
+IconLookup program_icon(const std::string& defaultIcon, int* width, int* height,
                         std::vector<std::uint32_t>* pixels) {
-    const std::size_t comma = default_icon.rfind(',');
+    const std::size_t comma = defaultIcon.rfind(',');
     long index = 0;
-    std::string path = default_icon;
+    std::string path = defaultIcon;
     if (comma != std::string::npos) {
-        if (!parse_index(default_icon.substr(comma + 1), &index)) {
+        if (!parse_index(defaultIcon.substr(comma + 1), &index)) {
             return IconLookup::kNone;
         }
-        path = default_icon.substr(0, comma);
+        path = defaultIcon.substr(0, comma);
     }
     if (!is_running_program(strip_quotes(path))) {
         return IconLookup::kOtherProgram;

@@ -25,7 +25,7 @@ enum class IconLookup {
 // The picture of the icon that a DefaultIcon value "path,index" names, when the path
 // is this very program and it has that icon resource (index >= 0: the index-th icon
 // group by number; index < 0: the group numbered -index).
-IconLookup program_icon(const std::string& default_icon, int* width, int* height,
+IconLookup program_icon(const std::string& defaultIcon, int* width, int* height,
                         std::vector<std::uint32_t>* pixels);
 
 }  // namespace winapi::shell

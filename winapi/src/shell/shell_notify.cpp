@@ -21,17 +21,17 @@ void WINAPI SHChangeNotify(LONG wEventId, UINT uFlags, LPCVOID dwItem1, LPCVOID 
         return;
     }
     std::vector<winapi::shell::FileType> types;
-    int own_left_out = 0;
+    int ownLeftOut = 0;
     const std::int32_t status =
         winapi::registry::run_transaction([&](winapi::registry::Store& store) {
-            types = winapi::shell::collect_file_types(store, &own_left_out);
+            types = winapi::shell::collect_file_types(store, &ownLeftOut);
             return winapi::registry::Change{ERROR_SUCCESS, false};
         });
     // An unreadable store exports nothing rather than removing what was exported.
     if (status == ERROR_SUCCESS) {
         winapi::shell::export_file_types(types, home);
     }
-    if (own_left_out > 0) {
+    if (ownLeftOut > 0) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     }
 }
