@@ -86,6 +86,7 @@ std::optional<Rect> EditorState::applyTool(int px, int py) {
                     kCellSide * font.height + kFillRepaintMargin};
     }
     pixel = colour;
+    changed = true;
     // The cell and the grid lines around it, one pixel on each side.
     const Rect square = cellRect(*cell);
     return Rect{square.left - 1, square.top - 1, square.right + 1, square.bottom + 1};
@@ -98,10 +99,19 @@ void EditorState::replaceColour(int from, int to) {
     int** glyph = font.glyphs[currentGlyph];
     for (int x = 0; x < font.width; ++x) {
         for (int y = 0; y < font.height; ++y) {
-            if (glyph[x][y] == from) {
+            if (glyph[x][y] == from && from != to) {
                 glyph[x][y] = to;
+                changed = true;
             }
         }
+    }
+}
+
+void EditorState::setTransparent(int colour) {
+    // The same value again leaves the file's bytes as they are: nothing to save.
+    if (font.transparent != colour) {
+        font.transparent = colour;
+        changed = true;
     }
 }
 

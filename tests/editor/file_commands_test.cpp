@@ -142,8 +142,11 @@ TEST_F(FileCommandsTest, OpenRefusesFilesThatAreNotFontsAndKeepsTheDocument) {
         SCOPED_TRACE(file.name);
         const std::string path = temp_path(file.name);
         write_bytes(path, file.bytes);
+        // The painted document is not saved first: the refusal must keep it.
         run_with_steps([this] { menu_command(ID_FILE_OPEN); },
-                       {[path] { answer_file_dialog(path); },
+                       {expect_box_and_press("qkFont Editor", "Save changes to original.qkf?",
+                                             IDNO),
+                        [path] { answer_file_dialog(path); },
                         expect_box_and_press("Open Qk Font",
                                              "The file \"" + path +
                                                  "\" is not a qkFont font file (.qkf), so it was "
@@ -155,6 +158,7 @@ TEST_F(FileCommandsTest, OpenRefusesFilesThatAreNotFontsAndKeepsTheDocument) {
         EXPECT_EQ(painted, editorState.font.glyphs[97][0][0]);
         EXPECT_EQ(97, editorState.currentGlyph);
         EXPECT_EQ(file.bytes, file_bytes(path));
+        EXPECT_TRUE(editorState.changed);
     }
     // Save still goes to the original file and leaves the foreign ones alone.
     menu_command(ID_FILE_SAVE);
