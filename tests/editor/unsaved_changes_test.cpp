@@ -332,6 +332,7 @@ TEST_F(UnsavedChangesTest, AFailedSaveKeepsTheProgramOpenAndTheDocumentChanged) 
 
 TEST_F(UnsavedChangesTest, TheProgramAsksBeforeAltF4AndEndsWithZeroAfterNo) {
     int code = -1;
+    std::size_t windows = 0;
     run_with_steps(
         [&] {
             char tail[] = "";
@@ -347,7 +348,16 @@ TEST_F(UnsavedChangesTest, TheProgramAsksBeforeAltF4AndEndsWithZeroAfterNo) {
              wt::press_key(VK_F4);
              wt::key_up(VK_MENU);
          },
-         expect_question("Untitled.qkf", &mainWindow, IDCANCEL),
+         // The main window is disabled under the question: its close box does
+         // nothing, and no second question comes.
+         [&windows] {
+             windows = wt::live_window_count();
+             wt::close_box(mainWindow);
+         },
+         [&windows] {
+             EXPECT_EQ(windows, wt::live_window_count());
+             expect_question("Untitled.qkf", &mainWindow, IDCANCEL)();
+         },
          [] {
              EXPECT_TRUE(IsWindowVisible(mainWindow));
              wt::key_down(VK_MENU);

@@ -194,9 +194,11 @@ else
     expect_swatch 220000 "typing 3 in place of the 6 as the keyboard came back (34)"
 
     # Unsaved paint: the signal below still ends the editor at once, without asking.
-    click_at 20 100
-    grid_painted() { [[ $(grid_colour) == 220000 ]]; }
-    poll 5 grid_painted || fail "the grid cell should be painted 220000, it is $(grid_colour)"
+    click_at 28 117  # the middle of cell (1, 5)
+    xdotool mousemove $((main_x + empty_x)) $((main_y + empty_y))  # the pointer off the cell
+    cell_colour() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" pixel $((main_x + 28)) $((main_y + 117)); }
+    cell_painted() { [[ $(cell_colour) == 220000 ]]; }
+    poll 5 cell_painted || fail "the grid cell should be painted 220000, it is $(cell_colour)"
 fi
 
 # --- The signal ends the program in order ----------------------------------------------

@@ -306,10 +306,13 @@ TEST_F(MessageBoxTest, OwnerTakesNoInputWhileTheBoxShows) {
     wt::set_idle_step([&] {
         const HWND box = GetActiveWindow();
         if (++steps == 1) {
-            // A click on the owner neither activates it nor reaches it.
+            // A click on the owner neither activates it nor reaches it, and its
+            // close box does nothing while it is disabled.
             wt::mouse_down(owner_, 20, 20);
             wt::mouse_up(owner_, 20, 20);
+            wt::close_box(owner_);
         } else if (steps == 2) {
+            EXPECT_TRUE(IsWindow(owner_));
             EXPECT_EQ(box, GetActiveWindow());
             EXPECT_NE(owner_, box);
             InvalidateRect(owner_, nullptr, TRUE);  // the owner still repaints
