@@ -4,9 +4,9 @@
 //
 // Open refuses a file that is not a font, so the document (and the file it came
 // from) stays as it was; Save and Save As say when the font could not be written,
-// and a failed Save As keeps the previous file name. Exit, Open and (through
-// confirm_discard_changes) closing the main window and Create of a new font ask
-// before a changed document is thrown away.
+// and a failed Save As keeps the previous file name. confirm_discard_changes asks
+// before Exit, Open, closing the main window or Create of a new font throws away
+// changes that are not saved.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -129,7 +129,9 @@ bool confirm_discard_changes(HWND owner) {
         return true;
     }
     const std::string question = save_changes_question(editorState.fileName);
-    switch (MessageBoxA(owner, question.c_str(), "qkFont Editor", MB_YESNOCANCEL | MB_ICONWARNING)) {
+    const int answer =
+        MessageBoxA(owner, question.c_str(), "qkFont Editor", MB_YESNOCANCEL | MB_ICONWARNING);
+    switch (answer) {
         case IDYES:
             // Save goes through Save As for an untitled font; either clears the mark
             // only when the font reached its file.

@@ -93,13 +93,14 @@ std::optional<Rect> EditorState::applyTool(int px, int py) {
 }
 
 void EditorState::replaceColour(int from, int to) {
-    if (currentGlyph < 0 || currentGlyph >= kStoredGlyphs || font.glyphs[currentGlyph] == nullptr) {
+    if (from == to || currentGlyph < 0 || currentGlyph >= kStoredGlyphs ||
+        font.glyphs[currentGlyph] == nullptr) {
         return;
     }
     int** glyph = font.glyphs[currentGlyph];
     for (int x = 0; x < font.width; ++x) {
         for (int y = 0; y < font.height; ++y) {
-            if (glyph[x][y] == from && from != to) {
+            if (glyph[x][y] == from) {
                 glyph[x][y] = to;
                 changed = true;
             }

@@ -140,7 +140,8 @@ TEST_F(EditorStateTest, ChangesMarkTheDocumentAndNoOpsDoNot) {
              state.applyTool(35, 45);
          },
          false},
-        {"fill", [this] {
+        {"fill",
+         [this] {
              state.currentColour = 0x00FF00;
              state.applyTool(35, 45);
          },

@@ -143,16 +143,16 @@ TEST_F(FileCommandsTest, OpenRefusesFilesThatAreNotFontsAndKeepsTheDocument) {
         const std::string path = temp_path(file.name);
         write_bytes(path, file.bytes);
         // The painted document is not saved first: the refusal must keep it.
-        run_with_steps([this] { menu_command(ID_FILE_OPEN); },
-                       {expect_box_and_press("qkFont Editor", "Save changes to original.qkf?",
-                                             IDNO),
-                        [path] { answer_file_dialog(path); },
-                        expect_box_and_press("Open Qk Font",
-                                             "The file \"" + path +
-                                                 "\" is not a qkFont font file (.qkf), so it was "
-                                                 "not opened. The font you are editing is "
-                                                 "unchanged.",
-                                             IDOK)});
+        run_with_steps(
+            [this] { menu_command(ID_FILE_OPEN); },
+            {expect_box_and_press("qkFont Editor", "Save changes to original.qkf?", IDNO),
+             [path] { answer_file_dialog(path); },
+             expect_box_and_press("Open Qk Font",
+                                  "The file \"" + path +
+                                      "\" is not a qkFont font file (.qkf), so it was "
+                                      "not opened. The font you are editing is "
+                                      "unchanged.",
+                                  IDOK)});
         EXPECT_EQ(original, editorState.fileName);
         EXPECT_EQ("qkFont Editor - " + original, window_text(mainWindow));
         EXPECT_EQ(painted, editorState.font.glyphs[97][0][0]);

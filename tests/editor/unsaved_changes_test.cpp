@@ -132,8 +132,8 @@ TEST_P(DiscardQuestionTest, AsksOnlyForAChangedDocumentAndFollowsTheAnswer) {
     const std::string title = window_text(mainWindow);
     if (command == Command::Create) {
         run_with_steps([this] { menu_command(ID_FILE_NEW); },
-                       {expect_box_and_press("New Font",
-                                             "Are you sure you wish to create a new Font?", IDYES)});
+                       {expect_box_and_press(
+                           "New Font", "Are you sure you wish to create a new Font?", IDYES)});
         ASSERT_TRUE(IsWindowVisible(newFontWindow));
     }
     const bool changed = answer != Answer::Unchanged;
@@ -235,16 +235,16 @@ TEST_P(DiscardQuestionTest, AsksOnlyForAChangedDocumentAndFollowsTheAnswer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandsAndAnswers, DiscardQuestionTest,
-    ::testing::Combine(::testing::Values(Command::Exit, Command::Close, Command::Open,
-                                         Command::Create),
-                       ::testing::Values(Answer::Unchanged, Answer::Yes, Answer::No,
-                                         Answer::Cancel, Answer::Escape)),
-    [](const ::testing::TestParamInfo<std::tuple<Command, Answer>>& param) {
-        return std::string(command_name(std::get<0>(param.param))) +
-               answer_name(std::get<1>(param.param));
-    });
+INSTANTIATE_TEST_SUITE_P(CommandsAndAnswers, DiscardQuestionTest,
+                         ::testing::Combine(::testing::Values(Command::Exit, Command::Close,
+                                                              Command::Open, Command::Create),
+                                            ::testing::Values(Answer::Unchanged, Answer::Yes,
+                                                              Answer::No, Answer::Cancel,
+                                                              Answer::Escape)),
+                         [](const ::testing::TestParamInfo<std::tuple<Command, Answer>>& param) {
+                             return std::string(command_name(std::get<0>(param.param))) +
+                                    answer_name(std::get<1>(param.param));
+                         });
 
 // --- Yes on an untitled font, a failed save, the whole program -------------------------
 
@@ -462,7 +462,8 @@ TEST_F(UnsavedChangesTest, EveryKindOfChangeMarksTheDocumentAndSavingClearsIt) {
     click(15, 25);
     ASSERT_TRUE(editorState.changed);
     const std::string copy = temp_path("copy.qkf");
-    run_with_steps([this] { menu_command(ID_FILE_SAVE_AS); }, {[copy] { answer_file_dialog(copy); }});
+    run_with_steps([this] { menu_command(ID_FILE_SAVE_AS); },
+                   {[copy] { answer_file_dialog(copy); }});
     EXPECT_FALSE(editorState.changed);
     EXPECT_TRUE(file_holds_document(copy));
 
