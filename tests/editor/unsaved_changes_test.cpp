@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bmp_fixtures.h"
-#include "dialog_control_ids.h"
 #include "editor_test_support.h"
 #include "qkfont.h"
 #include "resource.h"
