@@ -368,6 +368,30 @@ TEST_F(UnsavedChangesTest, TheProgramAsksBeforeAltF4AndEndsWithZeroAfterNo) {
     EXPECT_FALSE(IsWindow(mainWindow));
 }
 
+TEST_F(UnsavedChangesTest, ASignalUnderTheQuestionEndsTheProgramWithZeroAndSavesNothing) {
+    const std::string document = temp_path("doc.qkf");
+    write_test_font(document, 20, 25);
+    const std::vector<unsigned char> original = file_bytes(document);
+    std::string tail = document;
+    int code = -1;
+    run_with_steps(
+        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, tail.data(), SW_SHOWNORMAL); },
+        {[] {
+             wt::mouse_move(mainWindow, 15, 25);
+             wt::mouse_down(mainWindow, 15, 25);
+             wt::mouse_up(mainWindow, 15, 25);
+         },
+         [] { PostMessageA(mainWindow, WM_COMMAND, ID_FILE_EXIT, 0); },
+         [] {
+             ASSERT_EQ("Save changes to doc.qkf?", message_box_text(active_popup()).message);
+             // What the display does on SIGINT and SIGTERM.
+             PostQuitMessage(0);
+         }});
+    EXPECT_EQ(0, code);
+    EXPECT_TRUE(editorState.changed);
+    EXPECT_EQ(original, file_bytes(document));
+}
+
 // --- What marks the document changed and what clears the mark ----------------------
 
 void choose_tool(Tool tool) {
