@@ -65,10 +65,10 @@ void capture_bitmap(HBITMAP picture, int width, int height) {
         // The glyph is changed only when the picture could be scaled.
         if (StretchBlt(scaled, 0, 0, font.width, font.height, source, 0, 0, width, height,
                        SRCCOPY)) {
-            int* const* glyph = font.glyphs[editorState.currentGlyph];
             for (int x = 0; x < font.width; ++x) {
                 for (int y = 0; y < font.height; ++y) {
-                    glyph[x][y] = static_cast<int>(GetPixel(scaled, x, y));
+                    editorState.storePixel(editorState.currentGlyph, x, y,
+                                           static_cast<int>(GetPixel(scaled, x, y)));
                 }
             }
         }

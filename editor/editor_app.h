@@ -40,6 +40,11 @@ HWND character_list();
 // --- Menu commands and file dialogs -----------------------------------------------------
 // Runs menu command `id` (40001 to 40010); false for any other value.
 bool run_menu_command(HWND window, WPARAM id);
+// Before the document is thrown away: true at once when it has no unsaved changes,
+// else asks in a box owned by `owner` whether to save them. True when the changes
+// were saved or the user chose not to save; false when the user cancelled or the
+// save did not succeed, and the command must stop.
+bool confirm_discard_changes(HWND owner);
 // Each runs its dialog; true with the chosen full path in `path` (MAX_PATH bytes),
 // false with `path` unchanged.
 bool choose_open_file(char* path);

@@ -77,7 +77,7 @@ void capture_character(HDC dc, HBITMAP bitmap, HGDIOBJ spareBitmap, int code, in
     FillRect(dc, &surface, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const char text[2] = {static_cast<char>(code), '\0'};
     TextOutA(dc, 0, 0, text, static_cast<int>(std::strlen(text)));
-    qkFont& font = editorState.font;
+    const qkFont& font = editorState.font;
     if (font.height <= 0) {
         return;
     }
@@ -97,11 +97,12 @@ void capture_character(HDC dc, HBITMAP bitmap, HGDIOBJ spareBitmap, int code, in
     SelectObject(dc, bitmap);
     for (int x = 0; x < font.width; ++x) {
         for (int y = 0; y < font.height; ++y) {
-            font.glyphs[code][x][y] =
+            editorState.storePixel(
+                code, x, y,
                 copied == font.height ? dib_colour(rows[static_cast<std::size_t>(y) *
                                                             static_cast<std::size_t>(surfaceWidth) +
                                                         static_cast<std::size_t>(x)])
-                                      : static_cast<int>(GetPixel(dc, x, y));
+                                      : static_cast<int>(GetPixel(dc, x, y)));
         }
     }
 }

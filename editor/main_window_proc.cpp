@@ -52,6 +52,13 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_LBUTTONUP:
             main_window_button_up(window, mouse_x(lParam), mouse_y(lParam));
             return 0;
+        case WM_CLOSE:
+            // The caption's close box, Alt+F4 and the system menu's Close; a signal
+            // ends the loop without coming here, so it never waits for an answer.
+            if (!confirm_discard_changes(window)) {
+                return 0;
+            }
+            break;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

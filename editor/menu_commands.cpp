@@ -4,7 +4,9 @@
 //
 // Open refuses a file that is not a font, so the document (and the file it came
 // from) stays as it was; Save and Save As say when the font could not be written,
-// and a failed Save As keeps the previous file name.
+// and a failed Save As keeps the previous file name. confirm_discard_changes asks
+// before Exit, Open, closing the main window or Create of a new font throws away
+// changes that are not saved.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -42,6 +44,9 @@ void refuse_open(HWND window, const char* path, FontFileCheck verdict) {
 }
 
 void open_font(HWND window) {
+    if (!confirm_discard_changes(window)) {
+        return;
+    }
     char path[MAX_PATH];
     if (!choose_open_file(path)) {
         return;
@@ -66,6 +71,7 @@ void open_font(HWND window) {
     free_font(&editorState.font);
     editorState.font = loaded;
     copy_path(editorState.fileName, path);
+    editorState.changed = false;
     update_title();
     invalidate_full_repaint(window);
     // A new layout moves the side panel and activates the window: only when it must.
@@ -88,7 +94,9 @@ void save_font(HWND window) {
     }
     if (!write_font(&editorState.font, editorState.fileName)) {
         report_save_failure(window, editorState.fileName);
+        return;
     }
+    editorState.changed = false;
 }
 
 void save_font_as(HWND window) {
@@ -104,21 +112,44 @@ void save_font_as(HWND window) {
         report_save_failure(window, path);
         return;
     }
+    editorState.changed = false;
     update_title();
 }
 
 void set_transparent_colour(HWND window) {
     const std::string text = transparent_message(editorState.currentColour);
-    editorState.font.transparent = editorState.currentColour;
+    editorState.setTransparent(editorState.currentColour);
     MessageBoxA(window, text.c_str(), "Set Color", MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace
 
+bool confirm_discard_changes(HWND owner) {
+    if (!editorState.changed) {
+        return true;
+    }
+    const std::string question = save_changes_question(editorState.fileName);
+    const int answer =
+        MessageBoxA(owner, question.c_str(), "qkFont Editor", MB_YESNOCANCEL | MB_ICONWARNING);
+    switch (answer) {
+        case IDYES:
+            // Save goes through Save As for an untitled font; either clears the mark
+            // only when the font reached its file.
+            save_font(mainWindow);
+            return !editorState.changed;
+        case IDNO:
+            return true;
+        default:  // Cancel, Escape, or a box that could not be shown
+            return false;
+    }
+}
+
 bool run_menu_command(HWND window, WPARAM id) {
     switch (id) {
         case ID_FILE_EXIT:
-            PostQuitMessage(0);
+            if (confirm_discard_changes(window)) {
+                PostQuitMessage(0);
+            }
             return true;
         case ID_HELP_ABOUT:
             ShowWindow(aboutWindow, SW_SHOW);

@@ -46,7 +46,12 @@ void create_font(HWND window) {
         MessageBoxA(window, "Invalid Width/Height", "Invalid Input", MB_OK | MB_ICONERROR);
         return;
     }
+    // Asked only for sizes that will be used, so a typing slip costs no question.
+    if (!confirm_discard_changes(window)) {
+        return;
+    }
     init_font(&editorState.font, width, height, 0);
+    editorState.changed = false;
     ShowWindow(window, SW_HIDE);
     relayout_main_window();
     std::memcpy(editorState.fileName, kUntitledName, sizeof kUntitledName);

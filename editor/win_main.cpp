@@ -22,6 +22,7 @@ void reset_document() {
     editorState.eraserPressed = false;
     editorState.pencilPressed = false;
     editorState.fillPressed = false;
+    editorState.changed = false;
 }
 
 void start_untitled() {

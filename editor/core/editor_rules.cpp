@@ -71,6 +71,16 @@ std::string transparent_message(int colour) {
     return text;
 }
 
+std::string save_changes_question(const char* fileName) {
+    std::string name = fileName;
+    // Paths come from the dialogs and the command line in either separator.
+    const std::size_t folderEnd = name.find_last_of("/\\");
+    if (folderEnd != std::string::npos && folderEnd + 1 < name.size()) {
+        name.erase(0, folderEnd + 1);
+    }
+    return "Save changes to " + name + "?";
+}
+
 int read_size_field(const char* text) {
     bool negative = false;
     const char* digit = read_sign(text, &negative);

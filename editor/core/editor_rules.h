@@ -22,6 +22,10 @@ bool is_untitled(const char* fileName);
 // "Transparent color set to " and the value in lower-case hexadecimal.
 std::string transparent_message(int colour);
 
+// "Save changes to " and the file name without its folders, then "?": the
+// question asked before a changed document is thrown away.
+std::string save_changes_question(const char* fileName);
+
 // A number field read as the colour fields are: white space, an optional sign,
 // decimal digits up to the first other character; 0 without digits. A number
 // beyond the 32-bit range gives the nearest 32-bit limit, so a size check

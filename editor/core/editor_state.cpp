@@ -86,13 +86,15 @@ std::optional<Rect> EditorState::applyTool(int px, int py) {
                     kCellSide * font.height + kFillRepaintMargin};
     }
     pixel = colour;
+    changed = true;
     // The cell and the grid lines around it, one pixel on each side.
     const Rect square = cellRect(*cell);
     return Rect{square.left - 1, square.top - 1, square.right + 1, square.bottom + 1};
 }
 
 void EditorState::replaceColour(int from, int to) {
-    if (currentGlyph < 0 || currentGlyph >= kStoredGlyphs || font.glyphs[currentGlyph] == nullptr) {
+    if (from == to || currentGlyph < 0 || currentGlyph >= kStoredGlyphs ||
+        font.glyphs[currentGlyph] == nullptr) {
         return;
     }
     int** glyph = font.glyphs[currentGlyph];
@@ -100,8 +102,17 @@ void EditorState::replaceColour(int from, int to) {
         for (int y = 0; y < font.height; ++y) {
             if (glyph[x][y] == from) {
                 glyph[x][y] = to;
+                changed = true;
             }
         }
+    }
+}
+
+void EditorState::setTransparent(int colour) {
+    // The same value again leaves the file's bytes as they are: nothing to save.
+    if (font.transparent != colour) {
+        font.transparent = colour;
+        changed = true;
     }
 }
 

@@ -56,6 +56,9 @@ struct EditorState {
     bool eraserPressed = false;
     bool pencilPressed = false;
     bool fillPressed = false;
+    // True while the document holds changes its file does not: set by every change
+    // of a pixel or of `transparent`, cleared when a font is started, opened or saved.
+    bool changed = false;
 
     EditorState() { zero(&font); }
     EditorState(const EditorState&) = delete;
@@ -76,6 +79,16 @@ struct EditorState {
     std::optional<Rect> applyTool(int px, int py);
     // Every pixel of the current glyph in colour `from` becomes `to` (the Fill tool).
     void replaceColour(int from, int to);
+    // Pixel (x, y) of glyph `glyph` becomes `colour`, for conversion and import.
+    void storePixel(int glyph, int x, int y, int colour) {
+        int& pixel = font.glyphs[glyph][x][y];
+        if (pixel != colour) {
+            pixel = colour;
+            changed = true;
+        }
+    }
+    // The font's transparent colour becomes `colour`.
+    void setTransparent(int colour);
     // The colour the three colour fields' texts give, red in the low byte.
     static int packColour(const char* red, const char* green, const char* blue);
     // The text of the label that names the current tool.

@@ -64,6 +64,16 @@ TEST(TransparentMessage, UsesLowerCaseHexWithoutPadding) {
     EXPECT_EQ(transparent_message(0x00ABCDEF), "Transparent color set to abcdef");
 }
 
+TEST(SaveChangesQuestion, NamesTheFileWithoutItsFolders) {
+    EXPECT_EQ(save_changes_question("Untitled.qkf"), "Save changes to Untitled.qkf?");
+    EXPECT_EQ(save_changes_question("/home/me/fonts/font30x40.qkf"),
+              "Save changes to font30x40.qkf?");
+    EXPECT_EQ(save_changes_question("C:\\Fonts\\big one.qkf"), "Save changes to big one.qkf?");
+    EXPECT_EQ(save_changes_question("fonts/saved"), "Save changes to saved?");
+    // A path that ends in a separator names no file: the whole path is shown.
+    EXPECT_EQ(save_changes_question("/tmp/"), "Save changes to /tmp/?");
+}
+
 struct SizeCase {
     const char* text;
     int value;

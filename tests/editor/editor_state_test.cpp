@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class EditorStateTest : public ::testing::Test {
@@ -111,6 +113,54 @@ TEST_F(EditorStateTest, FillReplacesTheColourInSeparateAreasOfTheGlyphOnly) {
     EXPECT_EQ(pixel(19, 24), 0x00FF00);
     EXPECT_EQ(pixel(1, 0), 0) << "a pixel of another colour changed";
     EXPECT_EQ(state.font.glyphs[98][5][5], 7) << "fill reached another glyph";
+}
+
+TEST_F(EditorStateTest, ChangesMarkTheDocumentAndNoOpsDoNot) {
+    EXPECT_FALSE(state.changed);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool marks;
+    };
+    const Step steps[] = {
+        {"pencil", [this] { state.applyTool(15, 25); }, true},
+        {"pencil on its own colour", [this] { state.applyTool(15, 25); }, false},
+        {"pencil outside the grid", [this] { state.applyTool(5, 5); }, false},
+        {"eraser on a transparent cell",
+         [this] {
+             state.tool = Tool::Eraser;
+             state.applyTool(35, 45);
+         },
+         false},
+        {"eraser", [this] { state.applyTool(15, 25); }, true},
+        {"fill with the colour it would paint",
+         [this] {
+             state.tool = Tool::Fill;
+             state.currentColour = 0;
+             state.applyTool(35, 45);
+         },
+         false},
+        {"fill",
+         [this] {
+             state.currentColour = 0x00FF00;
+             state.applyTool(35, 45);
+         },
+         true},
+        {"replaceColour of an absent colour", [this] { state.replaceColour(0x123, 0x456); }, false},
+        {"replaceColour onto itself", [this] { state.replaceColour(0x00FF00, 0x00FF00); }, false},
+        {"storePixel of the same value", [this] { state.storePixel(3, 1, 1, 0); }, false},
+        {"storePixel", [this] { state.storePixel(3, 1, 1, 0x42); }, true},
+        {"setTransparent to the same value", [this] { state.setTransparent(0); }, false},
+        {"setTransparent", [this] { state.setTransparent(0x00ABCDEF); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        state.changed = false;
+        step.act();
+        EXPECT_EQ(step.marks, state.changed);
+    }
+    EXPECT_EQ(state.font.glyphs[3][1][1], 0x42);
+    EXPECT_EQ(state.font.transparent, 0x00ABCDEF);
 }
 
 TEST(EditorStateEmptyFont, HasNoCells) {

@@ -142,19 +142,23 @@ TEST_F(FileCommandsTest, OpenRefusesFilesThatAreNotFontsAndKeepsTheDocument) {
         SCOPED_TRACE(file.name);
         const std::string path = temp_path(file.name);
         write_bytes(path, file.bytes);
-        run_with_steps([this] { menu_command(ID_FILE_OPEN); },
-                       {[path] { answer_file_dialog(path); },
-                        expect_box_and_press("Open Qk Font",
-                                             "The file \"" + path +
-                                                 "\" is not a qkFont font file (.qkf), so it was "
-                                                 "not opened. The font you are editing is "
-                                                 "unchanged.",
-                                             IDOK)});
+        // The painted document is not saved first: the refusal must keep it.
+        run_with_steps(
+            [this] { menu_command(ID_FILE_OPEN); },
+            {expect_box_and_press("qkFont Editor", "Save changes to original.qkf?", IDNO),
+             [path] { answer_file_dialog(path); },
+             expect_box_and_press("Open Qk Font",
+                                  "The file \"" + path +
+                                      "\" is not a qkFont font file (.qkf), so it was "
+                                      "not opened. The font you are editing is "
+                                      "unchanged.",
+                                  IDOK)});
         EXPECT_EQ(original, editorState.fileName);
         EXPECT_EQ("qkFont Editor - " + original, window_text(mainWindow));
         EXPECT_EQ(painted, editorState.font.glyphs[97][0][0]);
         EXPECT_EQ(97, editorState.currentGlyph);
         EXPECT_EQ(file.bytes, file_bytes(path));
+        EXPECT_TRUE(editorState.changed);
     }
     // Save still goes to the original file and leaves the foreign ones alone.
     menu_command(ID_FILE_SAVE);

@@ -65,6 +65,10 @@ TEST_F(NewFontTest, NoChangesNothingAndYesOnlyShowsTheWindow) {
     save_screenshot(wt::window_pixels(newFontWindow), "new_font_window");
     // Both windows stay usable: the main window still paints while it is shown.
     EXPECT_TRUE(IsWindowEnabled(mainWindow));
+    // Where the New-font window lies over the grid, the user brings the main window
+    // forward first (windows cascade, so it depends on how many were made before).
+    SetForegroundWindow(mainWindow);
+    wt::run_until_idle();
     click(25, 25);
     EXPECT_EQ(0xFF, editorState.font.glyphs[97][1][0]);
 

@@ -1,7 +1,8 @@
 // The editor under a long seeded stream of random user input: clicks, drags, keys,
 // typed text, the menu bar, New with random sizes, Open and Save As in a scratch
-// folder, font conversion and bitmap import, with every modal loop answered by the
-// same random source. After each step the program must still run, its font must be
+// folder, font conversion and bitmap import, Exit and closing the main window (with
+// the question about unsaved changes), with every modal loop answered by the same
+// random source. After each step the program must still run, its font must be
 // whole, and its windows and GDI objects must not pile up.
 //
 // QKF_RANDOM_SEED chooses the stream and QKF_RANDOM_EVENTS its length; a failure
@@ -665,6 +666,19 @@ class RandomInputTest : public EditorTest {
             wt::mouse_up(create, 10, 10);
         }
     }
+    // Exit or the main window's close box: the program ends (and is started again)
+    // unless a changed font is kept by Cancel or by a save that failed.
+    void end_event() {
+        leave_menu();
+        if (chance(50)) {
+            note(editorState.changed ? "Exit with changes" : "Exit");
+            SendMessageA(mainWindow, WM_COMMAND, ID_FILE_EXIT, 0);
+        } else {
+            note(editorState.changed ? "close the main window with changes"
+                                     : "close the main window");
+            wt::close_box(mainWindow);
+        }
+    }
     void close_event() {
         std::vector<HWND> shown;
         for (HWND w : {aboutWindow, newFontWindow, optionsWindow, convertWindow}) {
@@ -697,6 +711,7 @@ class RandomInputTest : public EditorTest {
         {"New", 3, &RandomInputTest::new_font_event},
         {"Convert Font", 1, &RandomInputTest::convert_event},
         {"close", 2, &RandomInputTest::close_event},
+        {"Exit or close", 1, &RandomInputTest::end_event},
     };
     static constexpr std::size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 

@@ -3,10 +3,10 @@
 # outside with xdotool as a user would: the keyboard follows the windows, menus and
 # lists that open and close, no click is lost, windows carry their captions as X
 # titles, Alt+F4 closes the About window, and a signal ends the editor in order
-# with exit code 0.
+# with exit code 0, unsaved changes or not.
 #
 # usage: desktop_test.sh QKFONT OUTPUT_DIR full|interrupt
-#   full       windows, focus and typing, then SIGTERM
+#   full       windows, focus and typing, a painted cell, then SIGTERM
 #   interrupt  SIGINT right after start-up
 set -euo pipefail
 
@@ -192,6 +192,13 @@ else
     kill -CONT "$editor_pid"
     click_at $set_color_x $set_color_y
     expect_swatch 220000 "typing 3 in place of the 6 as the keyboard came back (34)"
+
+    # Unsaved paint: the signal below still ends the editor at once, without asking.
+    click_at 28 117  # the middle of cell (1, 5)
+    xdotool mousemove $((main_x + empty_x)) $((main_y + empty_y))  # the pointer off the cell
+    cell_colour() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" pixel $((main_x + 28)) $((main_y + 117)); }
+    cell_painted() { [[ $(cell_colour) == 220000 ]]; }
+    poll 5 cell_painted || fail "the grid cell should be painted 220000, it is $(cell_colour)"
 fi
 
 # --- The signal ends the program in order ----------------------------------------------

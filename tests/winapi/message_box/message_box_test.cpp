@@ -148,18 +148,18 @@ TEST_F(MessageBoxTest, AnswersByMouseEnterEscapeAndCloseBox) {
     }
 }
 
-TEST_F(MessageBoxTest, ButtonsCarryMnemonicsThatAnswerWithOrWithoutAlt) {
+TEST_F(MessageBoxTest, ButtonsCarryThePlatformsMnemonicsThatAnswerWithOrWithoutAlt) {
     struct Labels {
         UINT type;
         std::vector<std::string> texts;
     };
     const Labels labels[] = {
-        {MB_OK, {"&OK"}},
-        {MB_OKCANCEL, {"&OK", "&Cancel"}},
-        {MB_YESNOCANCEL, {"&Yes", "&No", "&Cancel"}},
+        {MB_OK, {"OK"}},
+        {MB_OKCANCEL, {"OK", "Cancel"}},
+        {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}},
         {MB_YESNO, {"&Yes", "&No"}},
         {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}},
-        {MB_RETRYCANCEL, {"&Retry", "&Cancel"}},
+        {MB_RETRYCANCEL, {"&Retry", "Cancel"}},
     };
     for (const Labels& l : labels) {
         SCOPED_TRACE(l.texts.front());
@@ -200,8 +200,27 @@ TEST_F(MessageBoxTest, ButtonsCarryMnemonicsThatAnswerWithOrWithoutAlt) {
         {"N answers No", MB_YESNO, types("N"), IDNO},
         {"Alt+N answers No", MB_YESNO, alt('n'), IDNO},
         {"a letter of no button is ignored", MB_YESNO, types("xn"), IDNO},
-        {"c cancels", MB_YESNOCANCEL, types("c"), IDCANCEL},
-        {"o on an OK box", MB_OK, types("o"), IDOK},
+        {"n of three answers No", MB_YESNOCANCEL, types("n"), IDNO},
+        // OK and Cancel have no letter: typing theirs leaves the box to the next key.
+        {"c is no answer", MB_YESNOCANCEL,
+         [](HWND) {
+             wt::type_text("c");
+             wt::press_key(VK_RETURN);
+         },
+         IDYES},
+        {"Alt+C is no answer either", MB_YESNOCANCEL,
+         [](HWND) {
+             PostMessageA(GetFocus(), WM_SYSCHAR, 'c', 1 << 29);
+             wt::press_key(VK_RETURN);
+         },
+         IDYES},
+        {"o is no answer", MB_OKCANCEL,
+         [](HWND) {
+             wt::type_text("o");
+             wt::press_key(VK_ESCAPE);
+         },
+         IDCANCEL},
+        {"Escape cancels three", MB_YESNOCANCEL, presses(VK_ESCAPE), IDCANCEL},
         {"i ignores", MB_ABORTRETRYIGNORE, types("i"), IDIGNORE},
         {"Escape does not abort", MB_ABORTRETRYIGNORE,
          [](HWND) {
@@ -287,10 +306,13 @@ TEST_F(MessageBoxTest, OwnerTakesNoInputWhileTheBoxShows) {
     wt::set_idle_step([&] {
         const HWND box = GetActiveWindow();
         if (++steps == 1) {
-            // A click on the owner neither activates it nor reaches it.
+            // A click on the owner neither activates it nor reaches it, and its
+            // close box does nothing while it is disabled.
             wt::mouse_down(owner_, 20, 20);
             wt::mouse_up(owner_, 20, 20);
+            wt::close_box(owner_);
         } else if (steps == 2) {
+            EXPECT_TRUE(IsWindow(owner_));
             EXPECT_EQ(box, GetActiveWindow());
             EXPECT_NE(owner_, box);
             InvalidateRect(owner_, nullptr, TRUE);  // the owner still repaints

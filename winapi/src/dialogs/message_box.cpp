@@ -1,7 +1,7 @@
 // MessageBoxA: a modal window of the layer with an icon, the wrapped text and push
 // buttons, sized to its contents and centred on its owner. The owner is disabled
 // while it is shown; other windows go on painting; Enter presses the focused (or
-// default) button, a button's letter presses it, Tab and the arrows move between the
+// default) button, a button's mnemonic presses it, Tab and the arrows move between the
 // buttons, and Escape and the close box cancel where the box has a way to.
 #include <algorithm>
 #include <string>
@@ -45,10 +45,11 @@ struct MessageBoxState {
     bool ended = false;
 };
 
-// Every label carries its mnemonic: the letter, with or without Alt, presses it.
+// The labels are the platform's: OK and Cancel carry no mnemonic (Enter and Escape
+// answer them), every other button's letter presses it, with or without Alt.
 bool button_set(UINT type, MessageBoxState* state) {
-    constexpr ButtonSpec kOk{IDOK, "&OK"};
-    constexpr ButtonSpec kCancel{IDCANCEL, "&Cancel"};
+    constexpr ButtonSpec kOk{IDOK, "OK"};
+    constexpr ButtonSpec kCancel{IDCANCEL, "Cancel"};
     constexpr ButtonSpec kAbort{IDABORT, "&Abort"};
     constexpr ButtonSpec kRetry{IDRETRY, "&Retry"};
     constexpr ButtonSpec kIgnore{IDIGNORE, "&Ignore"};

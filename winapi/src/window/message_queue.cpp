@@ -259,7 +259,9 @@ bool route_key(const InputEvent& event, bool system, MSG* out) {
 // Turns the oldest input event into a message; false when it was consumed or dropped.
 bool route_input(const InputEvent& event, MSG* out) {
     if (event.kind == InputEvent::Kind::kClose) {
-        if (find_window(event.topLevel) == nullptr) {
+        // A disabled window takes no input, its close box included: the owner of a
+        // message box or dialog cannot be closed under it.
+        if (find_window(event.topLevel) == nullptr || !IsWindowEnabled(event.topLevel)) {
             return false;
         }
         *out = make_message(event.topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
