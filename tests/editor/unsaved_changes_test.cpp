@@ -420,7 +420,7 @@ TEST_F(UnsavedChangesTest, EveryKindOfChangeMarksTheDocumentAndSavingClearsIt) {
         std::function<void()> change;
         bool marks;
     };
-    const auto set_transparent = [this](int colour) {
+    const auto setTransparent = [this](int colour) {
         editorState.currentColour = colour;
         run_with_steps([this] { menu_command(ID_EDIT_SET_TRANSPARENT); },
                        {[] { press_button(active_popup(), IDOK); }});
@@ -450,8 +450,8 @@ TEST_F(UnsavedChangesTest, EveryKindOfChangeMarksTheDocumentAndSavingClearsIt) {
          },
          true},
         {"eraser on a transparent cell", [this] { click(15, 25); }, false},
-        {"Set Transparent Color", [&] { set_transparent(0x00010203); }, true},
-        {"Set Transparent Color with the same colour", [&] { set_transparent(0x00010203); }, false},
+        {"Set Transparent Color", [setTransparent] { setTransparent(0x00010203); }, true},
+        {"Set Transparent Color with the same colour", [setTransparent] { setTransparent(0x00010203); }, false},
         {"font conversion",
          [this] {
              run_with_steps([this] { menu_command(ID_EDIT_CONVERT_FONT); },
