@@ -450,8 +450,8 @@ TEST_F(UnsavedChangesTest, EveryKindOfChangeMarksTheDocumentAndSavingClearsIt) {
          },
          true},
         {"eraser on a transparent cell", [this] { click(15, 25); }, false},
-        {"Set Transparent Color", [setTransparent] { setTransparent(0x00010203); }, true},
-        {"Set Transparent Color with the same colour", [setTransparent] { setTransparent(0x00010203); }, false},
+        {"Set Transparent Color", [&] { setTransparent(0x00010203); }, true},
+        {"Set Transparent Color with the same colour", [&] { setTransparent(0x00010203); }, false},
         {"font conversion",
          [this] {
              run_with_steps([this] { menu_command(ID_EDIT_CONVERT_FONT); },
