@@ -71,7 +71,9 @@ fixture="$work/font30x40.qkf"
 } >"$fixture"
 
 # A virtual display on a free number, chosen by Xvfb itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: with no client left (between our probes and the programs) the server
+# would reset, and a program connecting just then is refused.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_written() { [ -s "$work/display" ]; }
 deadline=$((SECONDS + 30))

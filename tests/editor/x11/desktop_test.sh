@@ -49,7 +49,9 @@ poll() {
 }
 
 # --- Our own X display, no window manager ---------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" 3>"$work/display" \
+# -noreset: with no client left (between our probes and the editor) the server
+# would reset, and a client connecting just then is refused.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -fbdir "$work" 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_known() { [[ -s $work/display ]]; }
