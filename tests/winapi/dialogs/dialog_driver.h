@@ -2,6 +2,8 @@
 // dialog's loop waits for input, that looks at the windows and queues the next input.
 #pragma once
 
+#include "windows.h"
+// "windows.h" before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,15 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "commdlg.h"
 #include "dialogs/file_dialog_internal.h"
 #include "dialogs/file_list.h"
 #include "winapi_testing.h"
 #include "window_reference.h"
-#include "windows.h"
 
 namespace dialogtest {
 
 namespace wt = winapi_testing;
+
+// The filter the file dialog tests offer: qk fonts first, then all files.
+constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
+
+// An Open record for qk fonts that must exist, starting in `folder` and answering
+// into `file` (`*.qkf` or empty); a test changes what its case needs.
+inline OPENFILENAMEA font_file_record(HWND owner, char* file, DWORD fileSize, const char* folder) {
+    OPENFILENAMEA record{};
+    record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    record.hwndOwner = owner;
+    record.lpstrFilter = kFontFilter;
+    record.nFilterIndex = 1;
+    record.lpstrFile = file;
+    record.nMaxFile = fileSize;
+    record.lpstrInitialDir = folder;
+    record.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    return record;
+}
 
 class Script {
   public:

@@ -21,7 +21,6 @@ namespace {
 using dialogtest::Script;
 namespace wt = winapi_testing;
 
-constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
 constexpr LPARAM kAltHeld = 1 << 29;  // the context bit of a key pressed with Alt
 
 int focused_id() {
@@ -78,14 +77,7 @@ class DialogKeysTest : public ::testing::Test {
         temp.file("b.qkf");
         owner = dialogtest::make_owner();
         std::strcpy(file, "*.qkf");
-        record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-        record.hwndOwner = owner;
-        record.lpstrFilter = kFontFilter;
-        record.nFilterIndex = 1;
-        record.lpstrFile = file;
-        record.nMaxFile = sizeof(file);
-        record.lpstrInitialDir = initialDir.c_str();
-        record.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+        record = dialogtest::font_file_record(owner, file, sizeof(file), initialDir.c_str());
         colour.lStructSize = sizeof(colour);
         colour.hwndOwner = owner;
         colour.lpCustColors = custom;

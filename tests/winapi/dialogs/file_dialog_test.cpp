@@ -21,7 +21,6 @@ namespace {
 using dialogtest::Script;
 namespace wt = winapi_testing;
 
-constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
 constexpr DWORD kMustExist = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 
 class FileDialogTest : public ::testing::Test {
@@ -36,15 +35,8 @@ class FileDialogTest : public ::testing::Test {
         temp.file("c.txt");
         owner = dialogtest::make_owner();
         std::strcpy(file, "*.qkf");
-        record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-        record.hwndOwner = owner;
-        record.lpstrFilter = kFontFilter;
-        record.nFilterIndex = 1;
-        record.lpstrFile = file;
-        record.nMaxFile = sizeof(file);
-        record.lpstrInitialDir = initialDir.c_str();
+        record = dialogtest::font_file_record(owner, file, sizeof(file), initialDir.c_str());
         record.lpstrTitle = "Open Qk Font";
-        record.Flags = kMustExist;
     }
     ~FileDialogTest() override {
         DestroyWindow(owner);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/control_support.h"
 #include "window/window_internal.h"
 
 namespace winapi::controls {
@@ -178,6 +179,19 @@ int list_rows_in_client(HWND window, const ListView& view) {
 void paint_list_bar(HWND window, const ListView& view) {
     paint_vertical_bar(window, list_scroll_model(view),
                        view.tracking.pressedLook ? view.tracking.part : ScrollPart::kNone);
+}
+
+bool register_list_class(const char* className, WNDPROC procedure, UINT style) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.style = style;
+    windowClass.cbWndExtra = kStateBytes;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = className;
+    return RegisterClassExA(&windowClass) != 0;
 }
 
 void repaint_list_window(HWND window, bool scrolled) {

@@ -76,6 +76,9 @@ bool list_window_sync_rows(HWND window, ListView& view);
 void paint_list_bar(HWND window, const ListView& view);
 // Redraws the rows, and the scroll bar when `scrolled`.
 void repaint_list_window(HWND window, bool scrolled);
+// Registers a list window class: white background, arrow cursor and room in the
+// window bytes for the list's state record (see stateful_proc).
+bool register_list_class(const char* className, WNDPROC procedure, UINT style);
 
 // A child list window: selects a row the user chose (clamped into the list) and
 // scrolls it into view. True when the selection changed, for the owner to tell.

@@ -34,7 +34,7 @@ struct FileListState {
 };
 
 FileListState* state_of(HWND list) {
-    return reinterpret_cast<FileListState*>(GetWindowLongPtrA(list, GWLP_USERDATA));
+    return controls::state_of<FileListState>(list);
 }
 
 void notify(HWND list, WORD code) {
@@ -154,41 +154,14 @@ LRESULT handle(HWND list, FileListState& state, UINT message, WPARAM wParam, LPA
     }
 }
 
-LRESULT CALLBACK file_list_proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    FileListState* state = state_of(list);
-    switch (message) {
-        case WM_NCCREATE:
-            SetWindowLongPtrA(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new FileListState));
-            return DefWindowProcA(list, message, wParam, lParam);
-        case WM_NCDESTROY:
-            SetWindowLongPtrA(list, GWLP_USERDATA, 0);
-            delete state;
-            return DefWindowProcA(list, message, wParam, lParam);
-        default:
-            break;
-    }
-    if (state == nullptr) {
-        return DefWindowProcA(list, message, wParam, lParam);
-    }
-    return handle(list, *state, message, wParam, lParam);
-}
-
 }  // namespace
 
 void register_file_list_class() {
     static bool registered = false;
-    if (registered) {
-        return;
+    if (!registered) {
+        registered = controls::register_list_class(
+            kFileListClass, controls::stateful_proc<FileListState, handle>, CS_DBLCLKS);
     }
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = file_list_proc;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = kFileListClass;
-    registered = RegisterClassExA(&windowClass) != 0;
 }
 
 void file_list_set_entries(HWND list, std::vector<FolderEntry> entries,
