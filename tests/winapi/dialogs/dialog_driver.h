@@ -15,6 +15,7 @@
 #include "commdlg.h"
 #include "dialogs/file_dialog_internal.h"
 #include "dialogs/file_list.h"
+#include "temp_folder.h"
 #include "winapi_testing.h"
 #include "window_reference.h"
 
@@ -186,6 +187,28 @@ inline HWND make_owner() {
     wt::run_until_idle();
     return owner;
 }
+
+// The headless display, an owner window and an Open record on a fresh folder; each
+// test fills the folder and changes the record as its case needs.
+class FileDialogFixture : public ::testing::Test {
+  protected:
+    FileDialogFixture() {
+        wt::use_headless_display();
+        owner = make_owner();
+        std::strcpy(file, "*.qkf");
+        record = font_file_record(owner, file, sizeof(file), initialDir.c_str());
+    }
+    ~FileDialogFixture() override {
+        DestroyWindow(owner);
+        wt::run_until_idle();
+    }
+
+    TempFolder temp;
+    std::string initialDir = temp.path();
+    HWND owner = nullptr;
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA record{};
+};
 
 // Compares a window's pixels with the reference picture, or writes the picture as
 // the new reference when QKF_UPDATE_REFERENCES is set.

@@ -69,30 +69,17 @@ std::vector<int> focus_walk(const std::function<void()>& open, int presses, bool
     return ids;
 }
 
-class DialogKeysTest : public ::testing::Test {
+class DialogKeysTest : public dialogtest::FileDialogFixture {
   protected:
     DialogKeysTest() {
-        wt::use_headless_display();
         temp.file("a.qkf");
         temp.file("b.qkf");
-        owner = dialogtest::make_owner();
-        std::strcpy(file, "*.qkf");
-        record = dialogtest::font_file_record(owner, file, sizeof(file), initialDir.c_str());
         colour.lStructSize = sizeof(colour);
         colour.hwndOwner = owner;
         colour.lpCustColors = custom;
         colour.Flags = CC_FULLOPEN | CC_RGBINIT;
     }
-    ~DialogKeysTest() override {
-        DestroyWindow(owner);
-        wt::run_until_idle();
-    }
 
-    dialogtest::TempFolder temp;
-    std::string initialDir = temp.path();
-    HWND owner = nullptr;
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA record{};
     COLORREF custom[winapi::kCustomColourCount] = {};
     CHOOSECOLORA colour{};
 };

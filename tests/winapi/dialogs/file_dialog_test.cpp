@@ -23,31 +23,17 @@ namespace wt = winapi_testing;
 
 constexpr DWORD kMustExist = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public dialogtest::FileDialogFixture {
   protected:
     FileDialogTest() {
-        wt::use_headless_display();
         temp.folder("sub");
         temp.folder("sub/deeper");
         temp.file("sub/inner.qkf");
         temp.file("a.qkf");
         temp.file("b.qkf");
         temp.file("c.txt");
-        owner = dialogtest::make_owner();
-        std::strcpy(file, "*.qkf");
-        record = dialogtest::font_file_record(owner, file, sizeof(file), initialDir.c_str());
         record.lpstrTitle = "Open Qk Font";
     }
-    ~FileDialogTest() override {
-        DestroyWindow(owner);
-        wt::run_until_idle();
-    }
-
-    dialogtest::TempFolder temp;
-    std::string initialDir = temp.path();
-    HWND owner = nullptr;
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA record{};
 };
 
 TEST_F(FileDialogTest, ADoubleClickChoosesAFileWhileTheOwnerIsDisabled) {
