@@ -209,6 +209,18 @@ bool list_window_sync_rows(HWND window, ListView& view) {
     return list_set_rows(view, list_rows_in_client(window, view));
 }
 
+int list_window_first_visible(HWND window, ListView& view) {
+    list_window_sync_rows(window, view);
+    return view.first;
+}
+
+RECT list_window_row_rect(HWND window, ListView& view, int index) {
+    list_window_sync_rows(window, view);
+    RECT client{};
+    GetClientRect(window, &client);
+    return list_row_rect(view, index, client.right);
+}
+
 namespace {
 
 POINT lparam_point(LPARAM lParam) {

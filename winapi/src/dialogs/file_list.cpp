@@ -211,22 +211,12 @@ void file_list_select(HWND list, int index) {
 
 int file_list_first_visible(HWND list) {
     FileListState* state = state_of(list);
-    if (state == nullptr) {
-        return 0;
-    }
-    controls::list_window_sync_rows(list, state->view);
-    return state->view.first;
+    return state != nullptr ? controls::list_window_first_visible(list, state->view) : 0;
 }
 
 RECT file_list_row_rect(HWND list, int index) {
     FileListState* state = state_of(list);
-    if (state == nullptr) {
-        return RECT{};
-    }
-    controls::list_window_sync_rows(list, state->view);
-    RECT client{};
-    GetClientRect(list, &client);
-    return controls::list_row_rect(state->view, index, client.right);
+    return state != nullptr ? controls::list_window_row_rect(list, state->view, index) : RECT{};
 }
 
 }  // namespace winapi

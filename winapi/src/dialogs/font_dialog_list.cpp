@@ -151,22 +151,12 @@ void choice_list_select(HWND list, int index) {
 
 int choice_list_first_visible(HWND list) {
     ChoiceListState* state = state_of(list);
-    if (state == nullptr) {
-        return 0;
-    }
-    controls::list_window_sync_rows(list, state->view);
-    return state->view.first;
+    return state != nullptr ? controls::list_window_first_visible(list, state->view) : 0;
 }
 
 RECT choice_list_row_rect(HWND list, int index) {
     ChoiceListState* state = state_of(list);
-    if (state == nullptr) {
-        return RECT{};
-    }
-    controls::list_window_sync_rows(list, state->view);
-    RECT client{};
-    GetClientRect(list, &client);
-    return controls::list_row_rect(state->view, index, client.right);
+    return state != nullptr ? controls::list_window_row_rect(list, state->view, index) : RECT{};
 }
 
 }  // namespace winapi
