@@ -8,30 +8,14 @@ tiles with a shadow, so the icon still reads well in a large launcher.
 Standard library only; the output is byte-for-byte repeatable.
 """
 import os
-import struct
 import sys
-import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "editor", "res"))
-import make_resources as res  # noqa: E402  (the icon's art and ICO reader)
+import make_resources as res  # noqa: E402  (the icon's art, ICO reader, PNG writer)
 
 OUT_DIR = os.path.join(ROOT, "packaging", "icons")
 BLACK, RED, DARK_RED = (0, 0, 0), (255, 0, 0), (128, 0, 0)
-
-
-def png_rgba(rows):
-    """RGBA PNG from rows of (r, g, b, a)."""
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
-
-    def chunk(kind, data):
-        crc = zlib.crc32(kind + data) & 0xFFFFFFFF
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
-
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def opaque(rows):
@@ -81,7 +65,7 @@ def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     for size, rows in icons():
         with open(os.path.join(OUT_DIR, "qkfont-%d.png" % size), "wb") as f:
-            f.write(png_rgba(rows))
+            f.write(res.png_bytes(rows))
 
 
 if __name__ == "__main__":

@@ -266,6 +266,24 @@ const std::vector<FontFormat> kExportFormats = {FontFormat::kBdf, FontFormat::kP
                                                 FontFormat::kBmfont, FontFormat::kCHeader};
 const std::vector<FontFormat> kImportFormats = {FontFormat::kBdf, FontFormat::kPng};
 
+// What a command that reads an input and writes `-o FILE` needs once its words are
+// read: nothing more for --help, else the input (`inputWanted` names it) and the output.
+bool has_input_and_output(const std::string& command, bool help, bool haveInput,
+                          const char* inputWanted, const std::string& output, std::string* error) {
+    if (help) {
+        return true;
+    }
+    if (!haveInput) {
+        *error = command + " needs " + inputWanted + try_help();
+        return false;
+    }
+    if (output.empty()) {
+        *error = command + " needs an output file (-o FILE)" + try_help();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int default_em_pixels(int glyphHeight) {
@@ -330,20 +348,12 @@ bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* op
         {{"--allow-substitute"}, false, set_flag(&options->allowSubstitute)},
     };
     if (!parse_by_rules(args, rules, {{&options->font, "the font name is empty", nullptr}},
-                        &options->help, error)) {
+                        &options->help, error) ||
+        !has_input_and_output("convert", options->help, !options->font.empty(),
+                              "a font family or font file", options->output, error)) {
         return false;
     }
-    if (options->help)
-        return true;
-    if (options->font.empty()) {
-        *error = "convert needs a font family or font file" + try_help();
-        return false;
-    }
-    if (options->output.empty()) {
-        *error = "convert needs an output file (-o FILE)" + try_help();
-        return false;
-    }
-    if (options->emPixels == 0)
+    if (!options->help && options->emPixels == 0)
         options->emPixels = default_em_pixels(options->height);
     return true;
 }
@@ -375,20 +385,13 @@ bool parse_export_args(const std::vector<std::string>& args, ExportOptions* opti
         {{"--blank-advance"}, true, set_number(0, kMaxAdvance, &options->blankAdvance)},
     };
     if (!parse_by_rules(args, rules, {{&options->font, "the file name is empty", nullptr}},
-                        &options->help, error)) {
+                        &options->help, error) ||
+        !has_input_and_output("export", options->help, !options->font.empty(), "a .qkf file",
+                              options->output, error)) {
         return false;
     }
-    if (options->help)
-        return true;
-    if (options->font.empty()) {
-        *error = "export needs a .qkf file" + try_help();
-        return false;
-    }
-    if (options->output.empty()) {
-        *error = "export needs an output file (-o FILE)" + try_help();
-        return false;
-    }
-    return settle_format("export", options->output, kExportFormats, &options->format, error);
+    return options->help ||
+           settle_format("export", options->output, kExportFormats, &options->format, error);
 }
 
 bool parse_import_args(const std::vector<std::string>& args, ImportOptions* options,
@@ -399,20 +402,13 @@ bool parse_import_args(const std::vector<std::string>& args, ImportOptions* opti
         {{"-c", "--colour", "--color"}, true, set_colour(&options->colour, false)},
     };
     if (!parse_by_rules(args, rules, {{&options->input, "the file name is empty", nullptr}},
-                        &options->help, error)) {
+                        &options->help, error) ||
+        !has_input_and_output("import", options->help, !options->input.empty(), "a BDF or PNG file",
+                              options->output, error)) {
         return false;
     }
-    if (options->help)
-        return true;
-    if (options->input.empty()) {
-        *error = "import needs a BDF or PNG file" + try_help();
-        return false;
-    }
-    if (options->output.empty()) {
-        *error = "import needs an output file (-o FILE)" + try_help();
-        return false;
-    }
-    return settle_format("import", options->input, kImportFormats, &options->format, error);
+    return options->help ||
+           settle_format("import", options->input, kImportFormats, &options->format, error);
 }
 
 bool parse_render_args(const std::vector<std::string>& args, RenderOptions* options,
@@ -427,17 +423,9 @@ bool parse_render_args(const std::vector<std::string>& args, RenderOptions* opti
                         &options->help, error)) {
         return false;
     }
-    if (options->help)
-        return true;
-    if (options->font.empty() || !options->haveText) {
-        *error = "render needs a .qkf file and a text" + try_help();
-        return false;
-    }
-    if (options->output.empty()) {
-        *error = "render needs an output file (-o FILE)" + try_help();
-        return false;
-    }
-    return true;
+    return has_input_and_output("render", options->help,
+                                !options->font.empty() && options->haveText,
+                                "a .qkf file and a text", options->output, error);
 }
 
 }  // namespace qkf

@@ -2,6 +2,10 @@
 // results to stdout and its one-line failures to stderr.
 #pragma once
 
+#include <qkfont.h>
+
+#include <string>
+
 #include "command_line.h"
 
 namespace qkf {
@@ -13,5 +17,8 @@ int run_import(const ImportOptions& options);
 int run_render(const RenderOptions& options);
 // Prints the one-line failure "qkf: <message>" to stderr.
 void report_error(const std::string& message);
+// Loads the .qkf font a command reads into the empty *font; false once the reason
+// is reported, with *font left empty.
+bool load_input_font(const std::string& path, qkFont* font);
 
 }  // namespace qkf

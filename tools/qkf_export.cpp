@@ -94,9 +94,7 @@ bool make_outputs(const qkFont& font, const ExportOptions& options, const std::s
 int run_export(const ExportOptions& options) {
     qkFont font;
     zero(&font);
-    std::string error;
-    if (!load_qkf(options.font, &font, &error)) {
-        report_error(error);
+    if (!load_input_font(options.font, &font)) {
         return kExitFailure;
     }
     if (options.ascent > font.height) {
@@ -107,6 +105,7 @@ int run_export(const ExportOptions& options) {
     }
     const std::string name = options.name.empty() ? stem_of(options.output) : options.name;
     std::vector<OutputBytes> outputs;
+    std::string error;
     const bool made = make_outputs(font, options, name, &outputs, &error);
     const int width = font.width;
     const int height = font.height;

@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "qkf_commands.h"
+#include "qkf_file.h"
 
 namespace qkf {
 namespace {
@@ -125,6 +126,15 @@ void report_error(const std::string& message) {
             c = '?';
     }
     std::fprintf(stderr, "qkf: %s\n", line.c_str());
+}
+
+bool load_input_font(const std::string& path, qkFont* font) {
+    std::string error;
+    if (!load_qkf(path, font, &error)) {
+        report_error(error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qkf

@@ -6,18 +6,16 @@
 #include "formats/font_formats.h"
 #include "output_file.h"
 #include "qkf_commands.h"
-#include "qkf_file.h"
 
 namespace qkf {
 
 int run_render(const RenderOptions& options) {
     qkFont font;
     zero(&font);
-    std::string error;
-    if (!load_qkf(options.font, &font, &error)) {
-        report_error(error);
+    if (!load_input_font(options.font, &font)) {
         return kExitFailure;
     }
+    std::string error;
     RgbaImage image;
     const bool rendered =
         render_text(font, options.text, options.background, options.opaque, &image, &error);

@@ -355,15 +355,16 @@ def ico_bytes(indices):
 
 
 def png_bytes(rows):
-    """RGB PNG from rows of (r, g, b) triples."""
+    """PNG from rows of (r, g, b) triples, or of (r, g, b, a) for one with alpha."""
     height, width = len(rows), len(rows[0])
+    colour_type = 6 if len(rows[0][0]) == 4 else 2
     raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
 
     def chunk(kind, data):
         crc = zlib.crc32(kind + data) & 0xFFFFFFFF
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
 
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 

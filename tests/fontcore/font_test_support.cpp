@@ -30,6 +30,26 @@ std::vector<std::string> ScratchFolderTest::folder_entries() const {
     return names;
 }
 
+void SaveTest::SetUp() {
+    ScratchFolderTest::SetUp();
+    init_font(&font_.font, 20, 25, 0);
+    fill_pattern(&font_.font);
+    old_contents_ = pattern_file(2, 1, 5, 127);
+}
+
+std::string SaveTest::place_old_file(const std::string& name) {
+    const std::string path = path_of(name);
+    write_bytes(path, old_contents_);
+    return path;
+}
+
+void SaveTest::expect_written(const std::string& path) const {
+    OwnedFont read;
+    read_font(&read.font, path.c_str());
+    expect_allocated(read.font, 20, 25);
+    expect_pattern(read.font, 0, 126);
+}
+
 Bytes read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -38,6 +38,20 @@ class ScratchFolderTest : public ::testing::Test {
     std::filesystem::path folder_;
 };
 
+// The save tests' material: a 20 x 25 font of pattern values to save, and an older
+// file's bytes for the save to replace (or, when it fails, to leave alone).
+class SaveTest : public ScratchFolderTest {
+  protected:
+    void SetUp() override;
+    // Writes the older file under `name` in the folder and gives its path.
+    std::string place_old_file(const std::string& name);
+    // Checks that the file at `path` holds the saved font.
+    void expect_written(const std::string& path) const;
+
+    OwnedFont font_;
+    Bytes old_contents_;
+};
+
 Bytes read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const Bytes& bytes);
 

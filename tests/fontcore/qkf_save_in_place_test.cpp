@@ -31,31 +31,14 @@ FileIdentity identity_of(const std::string& path) {
     return FileIdentity{info.st_ino, info.st_uid, info.st_gid, info.st_nlink, info.st_mode & 07777};
 }
 
-class QkfSaveInPlaceTest : public ScratchFolderTest {
+class QkfSaveInPlaceTest : public SaveTest {
   protected:
-    void SetUp() override {
-        ScratchFolderTest::SetUp();
-        init_font(&font_.font, 20, 25, 0);
-        fill_pattern(&font_.font);
-        old_contents_ = pattern_file(2, 1, 5, 127);
-    }
-
+    // The older file with known permissions, whatever the umask.
     std::string place_old_file(const std::string& name, mode_t mode = 0644) {
-        const std::string path = path_of(name);
-        write_bytes(path, old_contents_);
+        const std::string path = SaveTest::place_old_file(name);
         EXPECT_EQ(chmod(path.c_str(), mode), 0);
         return path;
     }
-
-    void expect_written(const std::string& path) {
-        OwnedFont read;
-        read_font(&read.font, path.c_str());
-        expect_allocated(read.font, 20, 25);
-        expect_pattern(read.font, 0, 126);
-    }
-
-    OwnedFont font_;
-    Bytes old_contents_;
 };
 
 // --- Cases for any user ----------------------------------------------------

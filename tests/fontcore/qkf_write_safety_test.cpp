@@ -11,32 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QkfWriteSafetyTest : public ScratchFolderTest {
-  protected:
-    void SetUp() override {
-        ScratchFolderTest::SetUp();
-        init_font(&font_.font, 20, 25, 0);
-        fill_pattern(&font_.font);
-        old_contents_ = pattern_file(2, 1, 5, 127);
-    }
-
-    // Places a previous font file that a failed save must leave alone.
-    std::string place_old_file(const std::string& name) {
-        const std::string path = path_of(name);
-        write_bytes(path, old_contents_);
-        return path;
-    }
-
-    void expect_written(const std::string& path) {
-        OwnedFont read;
-        read_font(&read.font, path.c_str());
-        expect_allocated(read.font, 20, 25);
-        expect_pattern(read.font, 0, 126);
-    }
-
-    OwnedFont font_;
-    Bytes old_contents_;
-};
+using QkfWriteSafetyTest = SaveTest;
 
 TEST_F(QkfWriteSafetyTest, NewFileIsCompleteWithUsualPermissionsAndNoLeftovers) {
     const mode_t previousMask = umask(027);

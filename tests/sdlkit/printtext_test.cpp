@@ -113,6 +113,15 @@ class PrintTextTest : public ::testing::Test {
     qkHwnd window_{};
 };
 
+// A canvas picture from its top rows: the rows below them must be untouched.
+std::vector<std::string> picture(std::vector<std::string> topRows) {
+    while (topRows.size() < static_cast<std::size_t>(kCanvasHeight)) {
+        topRows.emplace_back(kCanvasWidth, '.');
+    }
+    return topRows;
+}
+
+// `expected` lists the canvas from the top down to the last row with ink.
 struct LayoutCase {
     const char* name;
     const char* text;
@@ -124,85 +133,42 @@ struct LayoutCase {
 const LayoutCase kLayoutCases[] = {
     {"SameGlyphsOverlapByOneColumn", "aa", 0, 0,
      {"XX..........",
-      "XXX.........",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............"}},
+      "XXX........."}},
     {"SpaceMovesByTheLastAdvance", "a a", 1, 0,
      {".X.X........",
-      ".XXXX.......",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............"}},
+      ".XXXX......."}},
     {"LeadingSpaceDoesNotMove", " a", 2, 1,
      {"............",
       "..X.........",
-      "..XX........",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............"}},
+      "..XX........"}},
     {"LeadingNewlineDoesNotMoveDown", "\n\na", 4, 2,
      {"............",
       "............",
       "....X.......",
-      "....XX......",
-      "............",
-      "............",
-      "............",
-      "............"}},
+      "....XX......"}},
     {"NewlineMovesByTheLargestRowSoFarAndNeverShrinks", "b\na\na", 5, 0,
      {"......Y.....",
       "......Y.....",
       ".....XYY....",
       ".....XX.....",
       ".....X......",
-      ".....XX.....",
-      "............",
-      "............"}},
+      ".....XX....."}},
     {"LineHeightGrowsLineByLine", "a\nb\na", 0, 0,
      {"X...........",
       "XY..........",
       ".Y..........",
       "XYY.........",
-      "XX..........",
-      "............",
-      "............",
-      "............"}},
+      "XX.........."}},
     {"HighBitsDrawTheLowBitsColourAndMixedColoursMapEach", "cc", 0, 0,
      {"XHXHY.......",
       "............",
-      "Y.Y.........",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............"}},
+      "Y.Y........."}},
     {"TabAndCode127AreDrawnAsGlyphs", "a\t\x7f", 0, 0,
      {"XZ.Z........",
-      "XX..........",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............"}},
+      "XX.........."}},
     {"CodesAbove127AreSkipped", "a\xC8\xFF\x80" "a", 0, 0,
      {"XX..........",
-      "XXX.........",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............",
-      "............"}},
+      "XXX........."}},
     {"PixelsOutsideTheSurfaceAreDropped", "ab", -1, 6,
      {"............",
       "............",
@@ -220,7 +186,7 @@ TEST_F(PrintTextTest, LayoutRules) {
         SCOPED_TRACE(layout.name);
         SDL_FillRect(window_.screen, nullptr, kUntouched);
         SDL_printtextf(&font_, &window_, layout.x, layout.y, "%s", layout.text);
-        EXPECT_EQ(canvas(), layout.expected);
+        EXPECT_EQ(canvas(), picture(layout.expected));
     }
 }
 
@@ -228,15 +194,12 @@ TEST_F(PrintTextTest, EveryCallStartsAfresh) {
     SDL_printtextf(&font_, &window_, 0, 0, "b");  // leaves advance 2 and line height 2 behind
     SDL_printtextf(&font_, &window_, 6, 3, "\n a");
     // clang-format off
-    const std::vector<std::string> expected = {
+    const std::vector<std::string> expected = picture({
         ".Y..........",
         ".Y..........",
         ".YY.........",
         "......X.....",
-        "......XX....",
-        "............",
-        "............",
-        "............"};
+        "......XX...."});
     // clang-format on
     EXPECT_EQ(canvas(), expected);
 }
@@ -244,15 +207,10 @@ TEST_F(PrintTextTest, EveryCallStartsAfresh) {
 TEST_F(PrintTextTest, FormatsItsArgumentsPrintfStyle) {
     SDL_printtextf(&font_, &window_, 0, 0, "%c%s%.0d", 'a', "b", 0);
     // clang-format off
-    const std::vector<std::string> expected = {
+    const std::vector<std::string> expected = picture({
         "X.Y.........",
         "XXY.........",
-        "..YY........",
-        "............",
-        "............",
-        "............",
-        "............",
-        "............"};
+        "..YY........"});
     // clang-format on
     EXPECT_EQ(canvas(), expected);
 }

@@ -192,7 +192,7 @@ bool Preprocessor::push_file(const std::string& path, const std::string& name,
     if (!reader_(path, &text, &tooLarge)) {
         return fail(fromFile, fromLine,
                     tooLarge ? "'" + name + "' is larger than 16 MiB"
-                              : "cannot open include file '" + name + "'");
+                             : "cannot open include file '" + name + "'");
     }
     auto source = std::make_unique<Source>();
     source->path = path;
@@ -207,6 +207,28 @@ bool Preprocessor::active(const Source& source) const {
     return source.conditions.empty() || source.conditions.back().active;
 }
 
+void Preprocessor::skip_line_comment(Source& source) {
+    while (!source.at_end() && source.peek() != '\n') {
+        ++source.pos;
+    }
+}
+
+bool Preprocessor::skip_block_comment(Source& source) {
+    const int startLine = source.line;
+    source.pos += 2;
+    while (!(source.peek() == '*' && source.peek(1) == '/')) {
+        if (source.at_end()) {
+            return fail(source.path, startLine, "unterminated comment");
+        }
+        if (source.peek() == '\n') {
+            ++source.line;
+        }
+        ++source.pos;
+    }
+    source.pos += 2;
+    return true;
+}
+
 bool Preprocessor::skip_blanks_and_comments(Source& source) {
     while (!source.at_end()) {
         const char c = source.peek();
@@ -217,22 +239,11 @@ bool Preprocessor::skip_blanks_and_comments(Source& source) {
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++source.pos;
         } else if (c == '/' && source.peek(1) == '/') {
-            while (!source.at_end() && source.peek() != '\n') {
-                ++source.pos;
-            }
+            skip_line_comment(source);
         } else if (c == '/' && source.peek(1) == '*') {
-            const int startLine = source.line;
-            source.pos += 2;
-            while (!(source.peek() == '*' && source.peek(1) == '/')) {
-                if (source.at_end()) {
-                    return fail(source.path, startLine, "unterminated comment");
-                }
-                if (source.peek() == '\n') {
-                    ++source.line;
-                }
-                ++source.pos;
+            if (!skip_block_comment(source)) {
+                return false;
             }
-            source.pos += 2;
         } else {
             break;
         }
@@ -258,22 +269,11 @@ bool Preprocessor::read_directive_line(Source& source, std::string* text) {
             source.pos += source.peek(1) == '\n' ? 2 : 3;
             ++source.line;
         } else if (c == '/' && source.peek(1) == '/') {
-            while (!source.at_end() && source.peek() != '\n') {
-                ++source.pos;
-            }
+            skip_line_comment(source);
         } else if (c == '/' && source.peek(1) == '*') {
-            const int startLine = source.line;
-            source.pos += 2;
-            while (!(source.peek() == '*' && source.peek(1) == '/')) {
-                if (source.at_end()) {
-                    return fail(source.path, startLine, "unterminated comment");
-                }
-                if (source.peek() == '\n') {
-                    ++source.line;
-                }
-                ++source.pos;
+            if (!skip_block_comment(source)) {
+                return false;
             }
-            source.pos += 2;
             *text += ' ';
         } else if (c == '"') {
             *text += c;

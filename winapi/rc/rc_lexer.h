@@ -72,6 +72,9 @@ class Preprocessor {
     // Opens an included file (`name` as the script wrote it), read for directives only.
     bool push_file(const std::string& path, const std::string& name, const std::string& fromFile,
                    int fromLine);
+    // Both start at the comment's first '/'; a block comment may span lines.
+    void skip_line_comment(Source& source);
+    bool skip_block_comment(Source& source);
     bool skip_blanks_and_comments(Source& source);
     bool read_directive_line(Source& source, std::string* text);
     bool handle_directive(Source& source, int line, const std::string& text);

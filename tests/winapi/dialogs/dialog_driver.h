@@ -2,6 +2,8 @@
 // dialog's loop waits for input, that looks at the windows and queues the next input.
 #pragma once
 
+#include "windows.h"
+// "windows.h" before any other platform header, as the platform requires.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,15 +12,34 @@
 #include <string>
 #include <vector>
 
+#include "commdlg.h"
 #include "dialogs/file_dialog_internal.h"
 #include "dialogs/file_list.h"
+#include "temp_folder.h"
 #include "winapi_testing.h"
 #include "window_reference.h"
-#include "windows.h"
 
 namespace dialogtest {
 
 namespace wt = winapi_testing;
+
+// The filter the file dialog tests offer: qk fonts first, then all files.
+constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
+
+// An Open record for qk fonts that must exist, starting in `folder` and answering
+// into `file` (`*.qkf` or empty); a test changes what its case needs.
+inline OPENFILENAMEA font_file_record(HWND owner, char* file, DWORD fileSize, const char* folder) {
+    OPENFILENAMEA record{};
+    record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    record.hwndOwner = owner;
+    record.lpstrFilter = kFontFilter;
+    record.nFilterIndex = 1;
+    record.lpstrFile = file;
+    record.nMaxFile = fileSize;
+    record.lpstrInitialDir = folder;
+    record.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    return record;
+}
 
 class Script {
   public:
@@ -166,6 +187,28 @@ inline HWND make_owner() {
     wt::run_until_idle();
     return owner;
 }
+
+// The headless display, an owner window and an Open record on a fresh folder; each
+// test fills the folder and changes the record as its case needs.
+class FileDialogFixture : public ::testing::Test {
+  protected:
+    FileDialogFixture() {
+        wt::use_headless_display();
+        owner = make_owner();
+        std::strcpy(file, "*.qkf");
+        record = font_file_record(owner, file, sizeof(file), initialDir.c_str());
+    }
+    ~FileDialogFixture() override {
+        DestroyWindow(owner);
+        wt::run_until_idle();
+    }
+
+    TempFolder temp;
+    std::string initialDir = temp.path();
+    HWND owner = nullptr;
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA record{};
+};
 
 // Compares a window's pixels with the reference picture, or writes the picture as
 // the new reference when QKF_UPDATE_REFERENCES is set.

@@ -21,7 +21,6 @@ namespace {
 using dialogtest::Script;
 namespace wt = winapi_testing;
 
-constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
 constexpr LPARAM kAltHeld = 1 << 29;  // the context bit of a key pressed with Alt
 
 int focused_id() {
@@ -70,37 +69,17 @@ std::vector<int> focus_walk(const std::function<void()>& open, int presses, bool
     return ids;
 }
 
-class DialogKeysTest : public ::testing::Test {
+class DialogKeysTest : public dialogtest::FileDialogFixture {
   protected:
     DialogKeysTest() {
-        wt::use_headless_display();
         temp.file("a.qkf");
         temp.file("b.qkf");
-        owner = dialogtest::make_owner();
-        std::strcpy(file, "*.qkf");
-        record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-        record.hwndOwner = owner;
-        record.lpstrFilter = kFontFilter;
-        record.nFilterIndex = 1;
-        record.lpstrFile = file;
-        record.nMaxFile = sizeof(file);
-        record.lpstrInitialDir = initialDir.c_str();
-        record.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
         colour.lStructSize = sizeof(colour);
         colour.hwndOwner = owner;
         colour.lpCustColors = custom;
         colour.Flags = CC_FULLOPEN | CC_RGBINIT;
     }
-    ~DialogKeysTest() override {
-        DestroyWindow(owner);
-        wt::run_until_idle();
-    }
 
-    dialogtest::TempFolder temp;
-    std::string initialDir = temp.path();
-    HWND owner = nullptr;
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA record{};
     COLORREF custom[winapi::kCustomColourCount] = {};
     CHOOSECOLORA colour{};
 };

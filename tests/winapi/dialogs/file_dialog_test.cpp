@@ -21,41 +21,19 @@ namespace {
 using dialogtest::Script;
 namespace wt = winapi_testing;
 
-constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
 constexpr DWORD kMustExist = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public dialogtest::FileDialogFixture {
   protected:
     FileDialogTest() {
-        wt::use_headless_display();
         temp.folder("sub");
         temp.folder("sub/deeper");
         temp.file("sub/inner.qkf");
         temp.file("a.qkf");
         temp.file("b.qkf");
         temp.file("c.txt");
-        owner = dialogtest::make_owner();
-        std::strcpy(file, "*.qkf");
-        record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-        record.hwndOwner = owner;
-        record.lpstrFilter = kFontFilter;
-        record.nFilterIndex = 1;
-        record.lpstrFile = file;
-        record.nMaxFile = sizeof(file);
-        record.lpstrInitialDir = initialDir.c_str();
         record.lpstrTitle = "Open Qk Font";
-        record.Flags = kMustExist;
     }
-    ~FileDialogTest() override {
-        DestroyWindow(owner);
-        wt::run_until_idle();
-    }
-
-    dialogtest::TempFolder temp;
-    std::string initialDir = temp.path();
-    HWND owner = nullptr;
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA record{};
 };
 
 TEST_F(FileDialogTest, ADoubleClickChoosesAFileWhileTheOwnerIsDisabled) {

@@ -20,8 +20,6 @@ namespace {
 using dialogtest::Script;
 namespace wt = winapi_testing;
 
-constexpr char kFontFilter[] = "qk font\0*.qkf\0ALL\0*.*\0";
-
 // A fixed-name folder inside a per-run scratch folder, so two runs never share it.
 // The dialog shows its full path in the Look in box, random part and all; the
 // screenshots blank that box's text (see expect_file_dialog_screenshot).
@@ -85,16 +83,9 @@ class DialogScreenshotTest : public ::testing::Test {
 TEST_F(DialogScreenshotTest, OpenDialog) {
     ShotFolder folder("open");
     char file[MAX_PATH] = "*.qkf";
-    OPENFILENAMEA record{};
-    record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    record.hwndOwner = owner;
-    record.lpstrFilter = kFontFilter;
-    record.nFilterIndex = 1;
-    record.lpstrFile = file;
-    record.nMaxFile = sizeof(file);
-    record.lpstrInitialDir = folder.path().c_str();
+    OPENFILENAMEA record =
+        dialogtest::font_file_record(owner, file, sizeof(file), folder.path().c_str());
     record.lpstrTitle = "Open Qk Font";
-    record.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     Script script;
     script.then([&] { dialogtest::click_entry(GetActiveWindow(), "courier.qkf", false); })
         .then([&] {
@@ -107,16 +98,11 @@ TEST_F(DialogScreenshotTest, OpenDialog) {
 TEST_F(DialogScreenshotTest, SaveDialog) {
     ShotFolder folder("save");
     char file[MAX_PATH] = "";
-    OPENFILENAMEA record{};
+    OPENFILENAMEA record =
+        dialogtest::font_file_record(owner, file, sizeof(file), folder.path().c_str());
     record.lStructSize = sizeof(record);
-    record.hwndOwner = owner;
-    record.lpstrFilter = kFontFilter;
     record.nFilterIndex = 2;
-    record.lpstrFile = file;
-    record.nMaxFile = sizeof(file);
-    record.lpstrInitialDir = folder.path().c_str();
     record.lpstrTitle = "Save Qk Font";
-    record.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     Script script;
     script.then([&] { wt::type_text("newfont.qkf"); }).then([&] {
         expect_file_dialog_screenshot(GetActiveWindow(), "save_dialog");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sample_app.h"
+#include "sample_fixture.h"
 #include "winapi_testing.h"
 #include "window_reference.h"
 
@@ -14,27 +15,8 @@ namespace {
 
 namespace wt = winapi_testing;
 
-class MenuKeyboardTest : public ::testing::Test {
+class MenuKeyboardTest : public sample::SampleWindowFixture {
   protected:
-    void SetUp() override {
-        wt::use_headless_display();
-        wt::clear_idle_step();
-        sample::register_classes(GetModuleHandleA(nullptr));
-        window_ = sample::create_main_window(GetModuleHandleA(nullptr));
-        ASSERT_NE(nullptr, window_);
-        ShowWindow(window_, SW_SHOW);
-        UpdateWindow(window_);
-        wt::run_until_idle();
-    }
-    void TearDown() override {
-        DestroyWindow(window_);
-        wt::run_until_idle();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        sample::release_objects();
-    }
-
     // Alt held around `key`, as a user presses Alt+key.
     static void alt_with(UINT key) {
         wt::key_down(VK_MENU);
@@ -55,8 +37,6 @@ class MenuKeyboardTest : public ::testing::Test {
         }
         return commands;
     }
-
-    HWND window_ = nullptr;
 };
 
 TEST_F(MenuKeyboardTest, AltAloneSelectsTheFirstTitleAndTheArrowsWrapThroughTheSystemMenu) {

@@ -49,11 +49,18 @@ int count_colour(const wt::Image& image, COLORREF colour) {
     return count;
 }
 
-TEST(PaintingTest, ShowingPaintsTheFrameAndErasesWithTheClassColour) {
-    Fixture fixture;
+// A shown top-level window of 120 x 80 with a white class background: a client of
+// 114 x 55 pixels once it has painted.
+HWND show_white_window(Fixture& fixture) {
     HWND window = fixture.top(testwin::kWhiteClassName, WS_SYSMENU, 120, 80);
     ShowWindow(window, SW_SHOW);
     wt::run_until_idle();
+    return window;
+}
+
+TEST(PaintingTest, ShowingPaintsTheFrameAndErasesWithTheClassColour) {
+    Fixture fixture;
+    HWND window = show_white_window(fixture);
     const wt::Image client = wt::client_pixels(window);
     ASSERT_EQ(114, client.width);
     ASSERT_EQ(55, client.height);
@@ -65,9 +72,7 @@ TEST(PaintingTest, ShowingPaintsTheFrameAndErasesWithTheClassColour) {
 
 TEST(PaintingTest, OnlyTheInvalidAreaChangesAndIsPresented) {
     Fixture fixture;
-    HWND window = fixture.top(testwin::kWhiteClassName, WS_SYSMENU, 120, 80);
-    ShowWindow(window, SW_SHOW);
-    wt::run_until_idle();
+    HWND window = show_white_window(fixture);
     std::vector<RECT> paintRects;
     std::vector<BOOL> erased;
     paint_everything_in_ink(window, &paintRects, &erased);
@@ -101,9 +106,7 @@ TEST(PaintingTest, OnlyTheInvalidAreaChangesAndIsPresented) {
 
 TEST(PaintingTest, ValidatedAreasAreNotPaintedAndEraseIsOptional) {
     Fixture fixture;
-    HWND window = fixture.top(testwin::kWhiteClassName, WS_SYSMENU, 120, 80);
-    ShowWindow(window, SW_SHOW);
-    wt::run_until_idle();
+    HWND window = show_white_window(fixture);
     std::vector<RECT> paintRects;
     std::vector<BOOL> erased;
     paint_everything_in_ink(window, &paintRects, &erased);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sample_app.h"
+#include "sample_fixture.h"
 #include "winapi_testing.h"
 #include "window_reference.h"
 
@@ -15,27 +16,8 @@ namespace {
 
 namespace wt = winapi_testing;
 
-class SampleWindowTest : public ::testing::Test {
+class SampleWindowTest : public sample::SampleWindowFixture {
   protected:
-    void SetUp() override {
-        wt::use_headless_display();
-        wt::clear_idle_step();
-        sample::register_classes(GetModuleHandleA(nullptr));
-        window_ = sample::create_main_window(GetModuleHandleA(nullptr));
-        ASSERT_NE(nullptr, window_);
-        ShowWindow(window_, SW_SHOW);
-        UpdateWindow(window_);
-        wt::run_until_idle();
-    }
-    void TearDown() override {
-        DestroyWindow(window_);
-        wt::run_until_idle();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        sample::release_objects();
-    }
-
     // Compares with data/<name>.png; QKF_UPDATE_REFERENCES=1 writes it instead.
     void expect_reference(const wt::Image& image, const std::string& name) {
         EXPECT_TRUE(
@@ -62,8 +44,6 @@ class SampleWindowTest : public ::testing::Test {
         click_screen(bar);
         ASSERT_NE(nullptr, wt::open_menu_popup());
     }
-
-    HWND window_ = nullptr;
 };
 
 TEST_F(SampleWindowTest, CreationRunsTheChildsCreationInsideTheMainWindowsCreate) {

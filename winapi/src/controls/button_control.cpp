@@ -401,22 +401,7 @@ LRESULT handle(HWND window, ButtonState& state, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 LRESULT CALLBACK button_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ButtonState* state = state_of<ButtonState>(window);
-    switch (message) {
-        case WM_NCCREATE:
-            attach_state(window, new ButtonState);
-            return DefWindowProcA(window, message, wParam, lParam);
-        case WM_NCDESTROY:
-            delete state;
-            attach_state(window, nullptr);
-            return 0;
-        default:
-            break;
-    }
-    if (state == nullptr) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return handle(window, *state, message, wParam, lParam);
+    return stateful_proc<ButtonState, handle>(window, message, wParam, lParam);
 }
 
 }  // namespace winapi::controls

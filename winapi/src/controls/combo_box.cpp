@@ -349,6 +349,20 @@ LRESULT handle(HWND combo, ComboState& state, UINT message, WPARAM wParam, LPARA
     }
 }
 
+ComboState* make_state(HWND combo, const CREATESTRUCTA* create) {
+    auto* created = new ComboState;
+    const auto style = create != nullptr ? static_cast<DWORD>(create->style) : 0;
+    created->listHasBar = (style & WS_VSCROLL) != 0;
+    created->barAlwaysShown = (style & CBS_DISABLENOSCROLL) != 0;
+    update_item_height(*created);
+    sync_list_view(*created);
+    // The scroll bar belongs to the list, not to the box.
+    SetWindowLongA(combo, GWL_STYLE,
+                   static_cast<LONG>(static_cast<DWORD>(GetWindowLongA(combo, GWL_STYLE)) &
+                                     ~static_cast<DWORD>(WS_VSCROLL)));
+    return created;
+}
+
 }  // namespace
 
 int item_count(const ComboState& state) {
@@ -369,34 +383,7 @@ void choose(HWND combo, ComboState& state, int index) {
 }
 
 LRESULT CALLBACK combo_proc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
-    ComboState* state = state_of<ComboState>(combo);
-    switch (message) {
-        case WM_NCCREATE: {
-            auto* created = new ComboState;
-            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            const auto style = create != nullptr ? static_cast<DWORD>(create->style) : 0;
-            created->listHasBar = (style & WS_VSCROLL) != 0;
-            created->barAlwaysShown = (style & CBS_DISABLENOSCROLL) != 0;
-            update_item_height(*created);
-            sync_list_view(*created);
-            attach_state(combo, created);
-            // The scroll bar belongs to the list, not to the box.
-            SetWindowLongA(combo, GWL_STYLE,
-                           static_cast<LONG>(static_cast<DWORD>(GetWindowLongA(combo, GWL_STYLE)) &
-                                             ~static_cast<DWORD>(WS_VSCROLL)));
-            return DefWindowProcA(combo, message, wParam, lParam);
-        }
-        case WM_NCDESTROY:
-            delete state;
-            attach_state(combo, nullptr);
-            return 0;
-        default:
-            break;
-    }
-    if (state == nullptr) {
-        return DefWindowProcA(combo, message, wParam, lParam);
-    }
-    return handle(combo, *state, message, wParam, lParam);
+    return stateful_proc<ComboState, handle, make_state>(combo, message, wParam, lParam);
 }
 
 }  // namespace winapi::controls

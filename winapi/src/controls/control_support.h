@@ -20,6 +20,31 @@ State* state_of(HWND control) {
 }
 void attach_state(HWND control, void* state);
 
+// A control's fresh state record; a control that reads its creation parameters
+// gives stateful_proc its own maker instead.
+template <typename State>
+State* new_state(HWND /*control*/, const CREATESTRUCTA* /*create*/) {
+    return new State;
+}
+
+// The window procedure of a control with a state record in its window bytes: the
+// record is made at WM_NCCREATE and freed at WM_NCDESTROY, and every other message
+// reaches `Handle` once the record exists (before it, the default procedure).
+template <typename State, LRESULT (*Handle)(HWND, State&, UINT, WPARAM, LPARAM),
+          State* (*Make)(HWND, const CREATESTRUCTA*) = new_state<State>>
+LRESULT CALLBACK stateful_proc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    State* state = state_of<State>(control);
+    if (message == WM_NCCREATE) {
+        attach_state(control, Make(control, reinterpret_cast<const CREATESTRUCTA*>(lParam)));
+    } else if (message == WM_NCDESTROY) {
+        attach_state(control, nullptr);
+        delete state;
+    } else if (state != nullptr) {
+        return Handle(control, *state, message, wParam, lParam);
+    }
+    return DefWindowProcA(control, message, wParam, lParam);
+}
+
 // Class procedures, in the built-in class table of control_classes.cpp.
 LRESULT CALLBACK static_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);

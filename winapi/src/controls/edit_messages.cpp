@@ -151,6 +151,18 @@ LRESULT scroll_lines(HWND window, EditState& state, LPARAM lines) {
     return TRUE;
 }
 
+// The creation text fills the buffer; a multi-line field starts with the larger limit.
+EditState* make_state(HWND /*window*/, const CREATESTRUCTA* create) {
+    auto* created = new EditState;
+    if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
+        created->buffer.set_text(create->lpszName);
+    }
+    if ((create != nullptr) && (create->style & ES_MULTILINE) != 0) {
+        created->limit = kLargestEditLimit;
+    }
+    return created;
+}
+
 LRESULT handle(HWND window, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (edit_input_message(window, state, message, wParam, lParam, result)) {
@@ -213,32 +225,7 @@ LRESULT handle(HWND window, EditState& state, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 LRESULT CALLBACK edit_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    EditState* state = state_of<EditState>(window);
-    switch (message) {
-        case WM_NCCREATE: {
-            auto* created = new EditState;
-            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            if (create != nullptr && create->lpszName != nullptr &&
-                !IS_INTRESOURCE(create->lpszName)) {
-                created->buffer.set_text(create->lpszName);
-            }
-            if ((create != nullptr) && (create->style & ES_MULTILINE) != 0) {
-                created->limit = kLargestEditLimit;
-            }
-            attach_state(window, created);
-            return DefWindowProcA(window, message, wParam, lParam);
-        }
-        case WM_NCDESTROY:
-            delete state;
-            attach_state(window, nullptr);
-            return 0;
-        default:
-            break;
-    }
-    if (state == nullptr) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return handle(window, *state, message, wParam, lParam);
+    return stateful_proc<EditState, handle, make_state>(window, message, wParam, lParam);
 }
 
 }  // namespace winapi::controls

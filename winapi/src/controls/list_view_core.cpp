@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/control_support.h"
 #include "window/window_internal.h"
 
 namespace winapi::controls {
@@ -180,6 +181,19 @@ void paint_list_bar(HWND window, const ListView& view) {
                        view.tracking.pressedLook ? view.tracking.part : ScrollPart::kNone);
 }
 
+bool register_list_class(const char* className, WNDPROC procedure, UINT style) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.style = style;
+    windowClass.cbWndExtra = kStateBytes;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = className;
+    return RegisterClassExA(&windowClass) != 0;
+}
+
 void repaint_list_window(HWND window, bool scrolled) {
     InvalidateRect(window, nullptr, TRUE);
     if (!scrolled) {
@@ -193,6 +207,18 @@ void repaint_list_window(HWND window, bool scrolled) {
 
 bool list_window_sync_rows(HWND window, ListView& view) {
     return list_set_rows(view, list_rows_in_client(window, view));
+}
+
+int list_window_first_visible(HWND window, ListView& view) {
+    list_window_sync_rows(window, view);
+    return view.first;
+}
+
+RECT list_window_row_rect(HWND window, ListView& view, int index) {
+    list_window_sync_rows(window, view);
+    RECT client{};
+    GetClientRect(window, &client);
+    return list_row_rect(view, index, client.right);
 }
 
 namespace {

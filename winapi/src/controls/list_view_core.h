@@ -72,10 +72,16 @@ int list_rows_in_client(HWND window, const ListView& view);
 // The view follows the window's height; true when the top row had to move. The
 // functions below do it themselves; an owner does it before reading `rows`.
 bool list_window_sync_rows(HWND window, ListView& view);
+// The first row shown, and a row's rectangle in the client, once the rows are in step.
+int list_window_first_visible(HWND window, ListView& view);
+RECT list_window_row_rect(HWND window, ListView& view, int index);
 // The WS_VSCROLL strip drawn for the view, its pressed part pushed in.
 void paint_list_bar(HWND window, const ListView& view);
 // Redraws the rows, and the scroll bar when `scrolled`.
 void repaint_list_window(HWND window, bool scrolled);
+// Registers a list window class: white background, arrow cursor and room in the
+// window bytes for the list's state record (see stateful_proc).
+bool register_list_class(const char* className, WNDPROC procedure, UINT style);
 
 // A child list window: selects a row the user chose (clamped into the list) and
 // scrolls it into view. True when the selection changed, for the owner to tell.

@@ -52,27 +52,10 @@ void paint(HWND window, const StaticState& state) {
     EndPaint(window, &paint);
 }
 
-}  // namespace
-
-LRESULT CALLBACK static_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    StaticState* state = state_of<StaticState>(window);
-    switch (message) {
-        case WM_NCCREATE:
-            attach_state(window, new StaticState);
-            return DefWindowProcA(window, message, wParam, lParam);
-        case WM_NCDESTROY:
-            delete state;
-            attach_state(window, nullptr);
-            return 0;
-        default:
-            break;
-    }
-    if (state == nullptr) {
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
+LRESULT handle(HWND window, StaticState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
-            paint(window, *state);
+            paint(window, state);
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the paint fills every pixel
@@ -86,19 +69,25 @@ LRESULT CALLBACK static_proc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             return result;
         }
         case WM_SETFONT:
-            state->font = reinterpret_cast<HFONT>(wParam);
+            state.font = reinterpret_cast<HFONT>(wParam);
             if (LOWORD(lParam) != 0) {
                 InvalidateRect(window, nullptr, TRUE);
             }
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(state->font);
+            return reinterpret_cast<LRESULT>(state.font);
         case WM_ENABLE:
             InvalidateRect(window, nullptr, TRUE);
             return 0;
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK static_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return stateful_proc<StaticState, handle>(window, message, wParam, lParam);
 }
 
 }  // namespace winapi::controls

@@ -2,6 +2,7 @@
 // that drive it with input.
 #pragma once
 
+#include "dialog_control_ids.h"
 #include "windows.h"
 
 namespace winapi {
@@ -13,11 +14,12 @@ constexpr int kCustomColourCount = 16;
 // The basic colours: eight hues in five shades, light to dark, and a row of greys.
 COLORREF basic_colour(int index);
 
-constexpr int kRedFieldId = 301;
-constexpr int kGreenFieldId = 302;
-constexpr int kBlueFieldId = 303;
-constexpr int kAddCustomId = 304;
-constexpr int kDefineCustomId = 305;
+// The controls' ids are the published ones programs and tests find them by.
+using dialog_ids::kAddCustomId;
+using dialog_ids::kBlueFieldId;
+using dialog_ids::kDefineCustomId;
+using dialog_ids::kGreenFieldId;
+using dialog_ids::kRedFieldId;
 
 // Client sizes: the short dialog shows the left half only.
 constexpr int kColourDialogHeight = 296;

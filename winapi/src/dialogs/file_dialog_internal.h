@@ -2,15 +2,18 @@
 // drive it with input.
 #pragma once
 
+#include "dialog_control_ids.h"
 #include "windows.h"
 
 namespace winapi {
 
-constexpr int kLookInId = 201;
-constexpr int kFileListId = 202;
-constexpr int kFileNameId = 203;
-constexpr int kFileTypeId = 204;
-constexpr int kReadOnlyId = 205;
+// The controls' ids are the published ones programs and tests find them by.
+using dialog_ids::kFileListId;
+using dialog_ids::kFileNameId;
+using dialog_ids::kFileTypeId;
+using dialog_ids::kLookInId;
+using dialog_ids::kReadOnlyId;
+
 constexpr const char* kReadOnlyText = "Open as &read-only";
 
 // Client size and places, in dialog client coordinates.

@@ -34,7 +34,7 @@ struct FileListState {
 };
 
 FileListState* state_of(HWND list) {
-    return reinterpret_cast<FileListState*>(GetWindowLongPtrA(list, GWLP_USERDATA));
+    return controls::state_of<FileListState>(list);
 }
 
 void notify(HWND list, WORD code) {
@@ -154,41 +154,14 @@ LRESULT handle(HWND list, FileListState& state, UINT message, WPARAM wParam, LPA
     }
 }
 
-LRESULT CALLBACK file_list_proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    FileListState* state = state_of(list);
-    switch (message) {
-        case WM_NCCREATE:
-            SetWindowLongPtrA(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new FileListState));
-            return DefWindowProcA(list, message, wParam, lParam);
-        case WM_NCDESTROY:
-            SetWindowLongPtrA(list, GWLP_USERDATA, 0);
-            delete state;
-            return DefWindowProcA(list, message, wParam, lParam);
-        default:
-            break;
-    }
-    if (state == nullptr) {
-        return DefWindowProcA(list, message, wParam, lParam);
-    }
-    return handle(list, *state, message, wParam, lParam);
-}
-
 }  // namespace
 
 void register_file_list_class() {
     static bool registered = false;
-    if (registered) {
-        return;
+    if (!registered) {
+        registered = controls::register_list_class(
+            kFileListClass, controls::stateful_proc<FileListState, handle>, CS_DBLCLKS);
     }
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = file_list_proc;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = kFileListClass;
-    registered = RegisterClassExA(&windowClass) != 0;
 }
 
 void file_list_set_entries(HWND list, std::vector<FolderEntry> entries,
@@ -238,22 +211,12 @@ void file_list_select(HWND list, int index) {
 
 int file_list_first_visible(HWND list) {
     FileListState* state = state_of(list);
-    if (state == nullptr) {
-        return 0;
-    }
-    controls::list_window_sync_rows(list, state->view);
-    return state->view.first;
+    return state != nullptr ? controls::list_window_first_visible(list, state->view) : 0;
 }
 
 RECT file_list_row_rect(HWND list, int index) {
     FileListState* state = state_of(list);
-    if (state == nullptr) {
-        return RECT{};
-    }
-    controls::list_window_sync_rows(list, state->view);
-    RECT client{};
-    GetClientRect(list, &client);
-    return controls::list_row_rect(state->view, index, client.right);
+    return state != nullptr ? controls::list_window_row_rect(list, state->view, index) : RECT{};
 }
 
 }  // namespace winapi

@@ -4,20 +4,22 @@
 
 #include <string>
 
+#include "dialog_control_ids.h"
 #include "dialogs/font_catalog.h"
 #include "windows.h"
 
 namespace winapi {
 
-constexpr int kFontNameId = 401;
-constexpr int kFontListId = 402;
-constexpr int kStyleNameId = 403;
-constexpr int kStyleListId = 404;
-constexpr int kSizeNameId = 405;
-constexpr int kSizeListId = 406;
-constexpr int kStrikeoutId = 407;
-constexpr int kUnderlineId = 408;
-constexpr int kColourComboId = 409;
+// The controls' ids are the published ones programs and tests find them by.
+using dialog_ids::kColourComboId;
+using dialog_ids::kFontListId;
+using dialog_ids::kFontNameId;
+using dialog_ids::kSizeListId;
+using dialog_ids::kSizeNameId;
+using dialog_ids::kStrikeoutId;
+using dialog_ids::kStyleListId;
+using dialog_ids::kStyleNameId;
+using dialog_ids::kUnderlineId;
 
 // Client size and places, in dialog client coordinates.
 constexpr int kFontDialogWidth = 436;

@@ -23,7 +23,7 @@ struct ChoiceListState {
 };
 
 ChoiceListState* state_of(HWND list) {
-    return reinterpret_cast<ChoiceListState*>(GetWindowLongPtrA(list, GWLP_USERDATA));
+    return controls::state_of<ChoiceListState>(list);
 }
 
 void paint(HWND list, ChoiceListState& state) {
@@ -92,38 +92,14 @@ LRESULT handle(HWND list, ChoiceListState& state, UINT message, WPARAM wParam, L
     }
 }
 
-LRESULT CALLBACK choice_list_proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    ChoiceListState* state = state_of(list);
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrA(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ChoiceListState));
-        return DefWindowProcA(list, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(list, GWLP_USERDATA, 0);
-        delete state;
-        return DefWindowProcA(list, message, wParam, lParam);
-    }
-    if (state == nullptr) {
-        return DefWindowProcA(list, message, wParam, lParam);
-    }
-    return handle(list, *state, message, wParam, lParam);
-}
-
 }  // namespace
 
 void register_choice_list_class() {
     static bool registered = false;
-    if (registered) {
-        return;
+    if (!registered) {
+        registered = controls::register_list_class(
+            kChoiceListClass, controls::stateful_proc<ChoiceListState, handle>, 0);
     }
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = choice_list_proc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = kChoiceListClass;
-    registered = RegisterClassExA(&windowClass) != 0;
 }
 
 void choice_list_set_items(HWND list, std::vector<std::string> items) {
@@ -175,22 +151,12 @@ void choice_list_select(HWND list, int index) {
 
 int choice_list_first_visible(HWND list) {
     ChoiceListState* state = state_of(list);
-    if (state == nullptr) {
-        return 0;
-    }
-    controls::list_window_sync_rows(list, state->view);
-    return state->view.first;
+    return state != nullptr ? controls::list_window_first_visible(list, state->view) : 0;
 }
 
 RECT choice_list_row_rect(HWND list, int index) {
     ChoiceListState* state = state_of(list);
-    if (state == nullptr) {
-        return RECT{};
-    }
-    controls::list_window_sync_rows(list, state->view);
-    RECT client{};
-    GetClientRect(list, &client);
-    return controls::list_row_rect(state->view, index, client.right);
+    return state != nullptr ? controls::list_window_row_rect(list, state->view, index) : RECT{};
 }
 
 }  // namespace winapi

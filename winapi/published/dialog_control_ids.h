@@ -1,7 +1,8 @@
 // The control ids of the layer's standard dialogs, for programs and tests that find
 // a dialog's controls with GetDlgItem to read or fill them in as a user would. The
 // layer numbers these controls its own way, so they live here rather than beside
-// the platform's names; OK and Cancel are the usual IDOK and IDCANCEL.
+// the platform's names, and the dialogs themselves take them from here; OK and
+// Cancel are the usual IDOK and IDCANCEL.
 #pragma once
 
 namespace dialog_ids {
