@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "editor_test_support.h"
 #include "qkfont.h"
 #include "resource.h"
+#include "scratch_folder.h"
 
 namespace editor_testing {
 namespace {
@@ -85,17 +87,14 @@ class RandomInputTest : public EditorTest {
     void TearDown() override {
         restore_environment();
         EditorTest::TearDown();
-        if (scratch_ != folder()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratch_, ignored);
-        }
+        memoryScratch_.reset();
     }
 
     // Saves wait for the disk (the font file is synced before it replaces the old
     // one); in memory the thousands of saves of a run cost nothing.
     void make_scratch_folder() {
-        char pattern[] = "/dev/shm/qkf_random_XXXXXX";
-        scratch_ = mkdtemp(pattern) != nullptr ? pattern : folder();
+        memoryScratch_ = std::make_unique<testsupport::ScratchFolder>("qkf_random_", "/dev/shm");
+        scratch_ = memoryScratch_->made() ? memoryScratch_->path() : folder();
     }
     std::string scratch(const std::string& name) const { return scratch_ + "/" + name; }
 
@@ -753,6 +752,7 @@ class RandomInputTest : public EditorTest {
     std::vector<Saved> saved_;
     std::vector<std::string> names_;
     std::string largest_;
+    std::unique_ptr<testsupport::ScratchFolder> memoryScratch_;
     std::string scratch_;
     std::mt19937 random_;
     unsigned long seed_ = 0;

@@ -24,11 +24,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include "font_test_support.h"
 #include "killed_save_font.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -101,18 +103,16 @@ struct SavingProcess {
 class QkfKilledSaveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::current_path() / "killed_saves_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        scratch_ = std::make_unique<testsupport::ScratchFolder>("killed_saves_",
+                                                                fs::current_path().string());
+        ASSERT_TRUE(scratch_->made());
+        folder_ = scratch_->path();
         target_ = (folder_ / kTargetName).string();
         side_ = static_cast<int>(environment_number("QKF_KILLED_SAVES_SIDE", kDefaultSide));
         ASSERT_TRUE(side_ > 0 && side_ <= kMaxFontSide) << side_;
     }
 
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     // Starts the helper saving `variant` and returns once it is about to save.
     SavingProcess start_save(int variant) {
@@ -174,6 +174,7 @@ class QkfKilledSaveTest : public ::testing::Test {
         return slowest;
     }
 
+    std::unique_ptr<testsupport::ScratchFolder> scratch_;
     fs::path folder_;
     std::string target_;
     int side_ = 0;

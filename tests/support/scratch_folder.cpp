@@ -41,8 +41,10 @@ void open_folders(const fs::path& root) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder(const std::string& prefix) {
-    std::string pattern = temp_root() + "/" + prefix + "XXXXXX";
+ScratchFolder::ScratchFolder(const std::string& prefix) : ScratchFolder(prefix, temp_root()) {}
+
+ScratchFolder::ScratchFolder(const std::string& prefix, const std::string& parent) {
+    std::string pattern = parent + "/" + prefix + "XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) {
         path_ = pattern;
     }

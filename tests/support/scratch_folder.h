@@ -13,6 +13,9 @@ class ScratchFolder {
   public:
     // Makes "<TMPDIR or /tmp>/<prefix>XXXXXX"; path() is empty when that fails.
     explicit ScratchFolder(const std::string& prefix = "qkf_test_");
+    // Makes "<parent>/<prefix>XXXXXX", for a test that needs a particular file system
+    // (memory, or the one the build lives on).
+    ScratchFolder(const std::string& prefix, const std::string& parent);
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

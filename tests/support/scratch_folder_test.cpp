@@ -55,6 +55,22 @@ TEST(ScratchFolderTest, EachFolderIsNewAndUnderTmpdir) {
     EXPECT_TRUE(fs::is_empty(first.path()));
 }
 
+TEST(ScratchFolderTest, AGivenParentIsUsedAndAMissingOneMakesNoFolder) {
+    ScratchFolder parent("parent_");
+    ASSERT_TRUE(parent.made());
+    std::string inside;
+    {
+        ScratchFolder folder("placed_", parent.path());
+        ASSERT_TRUE(folder.made());
+        inside = folder.path();
+        EXPECT_EQ(fs::path(inside).parent_path(), fs::path(parent.path()));
+    }
+    EXPECT_FALSE(fs::exists(inside));
+    ScratchFolder nowhere("placed_", parent / "missing");
+    EXPECT_FALSE(nowhere.made());
+    EXPECT_TRUE(nowhere.path().empty());
+}
+
 TEST(ScratchFolderTest, RemovesEverythingInsideEvenUnreadableFolders) {
     std::string path;
     {
