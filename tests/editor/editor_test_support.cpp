@@ -121,6 +121,11 @@ void EditorTest::SetUp() {
 
 void EditorTest::TearDown() {
     wt::clear_idle_step();
+    end_program();
+    scratch_.reset();
+}
+
+void EditorTest::end_program() {
     for (HWND* window :
          {&convertWindow, &optionsWindow, &newFontWindow, &aboutWindow, &mainWindow}) {
         if (*window != nullptr && IsWindow(*window)) {
@@ -132,7 +137,6 @@ void EditorTest::TearDown() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
     release_resources();
-    scratch_.reset();
 }
 
 void EditorTest::start(const char* commandLineTail) {

@@ -63,6 +63,9 @@ class EditorTest : public ::testing::Test {
 
     // prepare_document and create_windows, as WinMain does before its loop.
     void start(const char* commandLineTail = "");
+    // What is left when the program's loop ends and the process exits: no editor
+    // window, no message waiting, the font and drawing objects released.
+    void end_program();
     std::string temp_path(const std::string& name) const { return folder_ + "/" + name; }
     const std::string& folder() const { return folder_; }
 

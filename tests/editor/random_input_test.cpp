@@ -449,17 +449,7 @@ class RandomInputTest : public EditorTest {
     void start_again() {
         note("the program ended; started again");
         ++restarts_;
-        for (HWND* window :
-             {&convertWindow, &optionsWindow, &newFontWindow, &aboutWindow, &mainWindow}) {
-            if (*window != nullptr && IsWindow(*window)) {
-                DestroyWindow(*window);
-            }
-            *window = nullptr;
-        }
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        release_resources();
+        end_program();
         start();
     }
 

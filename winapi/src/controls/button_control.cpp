@@ -163,13 +163,7 @@ void paint_push_button(HDC dc, HWND window, const ButtonState& state, RECT clien
         draw_edge_lines(dc, face, COLOR_3DDKSHADOW, COLOR_3DDKSHADOW);
         InflateRect(&face, -1, -1);
     }
-    RECT label = face;
-    if (state.pushed) {
-        draw_edge_lines(dc, face, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
-        OffsetRect(&label, 1, 1);
-    } else {
-        draw_raised_edge(dc, face);
-    }
+    const RECT label = draw_push_edge(dc, face, state.pushed);
     draw_label(dc, window, state, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (state.focused) {
         RECT dots = client;

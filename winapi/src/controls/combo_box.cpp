@@ -36,13 +36,7 @@ RECT arrow_button_rect(HWND combo) {
 void paint_arrow_button(HDC dc, HWND combo, const ComboState& state) {
     const RECT button = arrow_button_rect(combo);
     fill_colour(dc, button, COLOR_BTNFACE);
-    RECT glyph = button;
-    if (state.fieldPressed) {
-        draw_edge_lines(dc, button, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
-        OffsetRect(&glyph, 1, 1);
-    } else {
-        draw_raised_edge(dc, button);
-    }
+    const RECT glyph = draw_push_edge(dc, button, state.fieldPressed);
     if (is_enabled(combo)) {
         draw_down_triangle(dc, glyph, kArrowGlyphWidth, COLOR_BTNTEXT);
     } else {

@@ -66,6 +66,17 @@ void draw_raised_edge(HDC dc, const RECT& area) {
     draw_edge_lines(dc, inner, COLOR_3DLIGHT, COLOR_BTNSHADOW);
 }
 
+RECT draw_push_edge(HDC dc, const RECT& face, bool pressed) {
+    RECT content = face;
+    if (pressed) {
+        draw_edge_lines(dc, face, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+        OffsetRect(&content, 1, 1);
+    } else {
+        draw_raised_edge(dc, face);
+    }
+    return content;
+}
+
 void draw_sunken_edge(HDC dc, const RECT& area) {
     draw_edge_lines(dc, area, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
     const RECT inner{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};

@@ -68,6 +68,9 @@ void fill_colour(HDC dc, const RECT& area, int colourIndex);
 // A 1-pixel edge: `topLeft` on the top and left lines, `bottomRight` on the others.
 void draw_edge_lines(HDC dc, const RECT& area, int topLeft, int bottomRight);
 void draw_raised_edge(HDC dc, const RECT& area);  // 2 pixels, a button's face
+// A push button's edge, flat when `pressed` and raised otherwise; returns where its
+// label or glyph goes, a pixel down and right while pressed.
+RECT draw_push_edge(HDC dc, const RECT& face, bool pressed);
 void draw_sunken_edge(HDC dc, const RECT& area);  // 2 pixels, a field's client edge
 // A dotted rectangle, every other pixel, as keyboard focus is shown.
 void draw_focus_dots(HDC dc, const RECT& area);
