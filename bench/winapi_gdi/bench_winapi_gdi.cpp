@@ -1,6 +1,10 @@
 // Speed of one full repaint of a 40 x 40 glyph grid painted the editor's way (two
 // objects made, selected, drawn with and deleted per cell, then one BitBlt to the
-// window), against a baseline storing the same 1600 squares straight into memory.
+// window), against the least any painter of that design does: the same 1600 squares
+// stored straight into an off-screen block, and the block copied row by row to the
+// window. What the baseline leaves out is the layer's own work per call (handles made,
+// checked and freed, selections, the rectangle's clipping), which is what the ratio
+// bounds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,6 +75,7 @@ BENCHMARK(BM_PaintGridThroughGdi)->Repetitions(kRepetitions)->MinTime(kRepetitio
 
 void BM_StoreGridSquares(benchmark::State& state) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kBlockWidth) * kBlockHeight, 0);
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(kWindowWidth) * kWindowHeight, 0);
     for (auto _ : state) {
         for (int x = 0; x < kCells; ++x) {
             for (int y = 0; y < kCells; ++y) {
@@ -84,8 +89,16 @@ void BM_StoreGridSquares(benchmark::State& state) {
                 }
             }
         }
-        benchmark::DoNotOptimize(pixels.data());
+        for (int row = 0; row < kBlockHeight; ++row) {
+            const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(row) * kBlockWidth;
+            std::copy(from, from + kBlockWidth,
+                      window.data() + static_cast<std::size_t>(row) * kWindowWidth);
+        }
+        benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
+    }
+    if (window[static_cast<std::size_t>(20) * kWindowWidth + 10] != cell_colour(0, 0)) {
+        state.SkipWithError("the grid did not reach the window");
     }
 }
 BENCHMARK(BM_StoreGridSquares)->Repetitions(kRepetitions)->MinTime(kRepetitionSeconds);
@@ -102,5 +115,5 @@ std::string run_name(const char* benchmark) {
 
 int main(int argc, char** argv) {
     return run_ratio_benchmarks(
-        argc, argv, {{run_name("BM_PaintGridThroughGdi"), run_name("BM_StoreGridSquares"), 4.0}});
+        argc, argv, {{run_name("BM_PaintGridThroughGdi"), run_name("BM_StoreGridSquares"), 3.0}});
 }
