@@ -1,10 +1,12 @@
 // Writes a font record as a .qkf file: the header, then glyphs 0 to 126 column
 // by column, through a whole-file replacement. The glyphs go out straight from
 // the font's memory, all in one gathering write where the platform has one.
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <new>
 
+#include "file_saving.h"
 #include "qkf_format_internal.h"
 #include "qkfont.h"
 #include "replacement_file.h"
@@ -71,7 +73,14 @@ const unsigned char* stored_glyph_bytes(const qkFont* font, int c) {
 }  // namespace
 
 bool write_font(qkFont* font, const char* path) {
+    qkf_saving::SaveFailure failure;
+    return qkf_saving::write_font_reporting(font, path, &failure);
+}
+
+bool qkf_saving::write_font_reporting(qkFont* font, const char* path, SaveFailure* failure) {
+    *failure = SaveFailure();
     if (!storage_complete(font)) {
+        failure->error = EINVAL;
         return false;
     }
     const std::size_t glyphBytes = has_pixels(font) ? static_cast<std::size_t>(font->width) *
@@ -80,6 +89,7 @@ bool write_font(qkFont* font, const char* path) {
                                                      : 0;
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[glyphBytes + 1]);
     if (!buffer) {
+        failure->error = ENOMEM;
         return false;
     }
 
@@ -93,10 +103,8 @@ bool write_font(qkFont* font, const char* path) {
     pieces[count++] = qkf_internal::OutputPiece{header, sizeof header};
 
     qkf_internal::ReplacementFile file;
-    if (!file.begin(path)) {
-        return false;
-    }
-    bool ok = true;
+    const std::uint64_t size = sizeof header + std::uint64_t{glyphBytes} * kStoredGlyphs;
+    bool ok = file.begin(path, size, pieces[0]);
     for (int c = 0; ok && glyphBytes > 0 && c < kStoredGlyphs; ++c) {
         const unsigned char* bytes = stored_glyph_bytes(font, c);
         if (bytes != nullptr) {
@@ -110,6 +118,9 @@ bool write_font(qkFont* font, const char* path) {
         ok = file.write(pieces, count);
         count = 0;
     }
-    ok = ok && file.write(pieces, count);
-    return ok && file.commit();
+    ok = ok && file.write(pieces, count) && file.commit();
+    if (!ok) {
+        *failure = file.failure();
+    }
+    return ok;
 }

@@ -1,11 +1,13 @@
-// Whole-file replacement for the font writer: a failed or interrupted save must
-// never leave the previous font file truncated or half written, as long as the
-// file can be replaced at all. Where it cannot be replaced without harm, it is
-// rewritten in place, as careful editors do.
+// Whole-file replacement for every file the toolchain writes: a failed or
+// interrupted save must never leave the previous file truncated or half
+// written, as long as the file can be replaced at all. Where it cannot be
+// replaced without harm, it is rewritten in place, as careful editors do, once
+// the room for the new contents is reserved.
 #include "replacement_file.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "save_temporary.h"
@@ -17,6 +19,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -28,7 +31,25 @@ namespace {
 #ifdef _WIN32
 
 int open_target(const std::string& target) {
-    return _open(target.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
+    return _open(target.c_str(), _O_WRONLY | _O_BINARY);
+}
+
+// Grows the file to `size` before any old byte is overwritten, so that a full
+// disk refuses the growth and leaves the old bytes; rewriting bytes the file
+// already has takes no new room there. 0 or the reason.
+int reserve_room(int descriptor, std::uint64_t size) {
+    const __int64 old = _filelengthi64(descriptor);
+    if (old < 0) {
+        return errno;
+    }
+    if (size <= static_cast<std::uint64_t>(old)) {
+        return 0;
+    }
+    return _chsize_s(descriptor, static_cast<__int64>(size));
+}
+
+bool cut_to(int descriptor, std::uint64_t size) {
+    return _chsize_s(descriptor, static_cast<__int64>(size)) == 0;
 }
 
 bool flush_to_disk(int descriptor) {
@@ -51,9 +72,29 @@ bool replace_target(const std::string& temporary, const std::string& target) {
 // Symbolic links followed before giving up, as the system itself does.
 constexpr int kMaxLinkHops = 40;
 
+// Whether the system's rule for shared folders lets this user follow `link`
+// (with `info` from lstat): in a folder everyone may write to and where only
+// owners may remove files (the sticky bit, as on /tmp), another user's link is
+// followed only when the folder is theirs. Otherwise anyone could plant a link
+// there and have the next save overwrite a file of their choosing.
+bool link_may_be_followed(const std::string& link, const struct stat& info) {
+    if (info.st_uid == geteuid()) {
+        return true;
+    }
+    const std::string folder = folder_of(link);
+    struct stat holder;
+    if (stat(folder.empty() ? "." : folder.c_str(), &holder) != 0) {
+        return false;
+    }
+    const bool shared = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
+    return !shared || info.st_uid == holder.st_uid;
+}
+
 // The file a path finally names once every symbolic link in its last part is
 // followed; the file need not exist. Renaming onto this keeps the links intact.
-bool resolve_links(const std::string& path, std::string* resolved) {
+// False with *refusal set for a link that must not be followed, or with errno.
+bool resolve_links(const std::string& path, std::string* resolved, bool* followed,
+                   qkf_saving::SaveRefusal* refusal) {
     std::string current = path;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat info;
@@ -61,17 +102,25 @@ bool resolve_links(const std::string& path, std::string* resolved) {
             *resolved = current;
             return true;
         }
+        if (!link_may_be_followed(current, info)) {
+            *refusal = qkf_saving::SaveRefusal::kForeignLink;
+            return false;
+        }
         std::vector<char> link(static_cast<std::size_t>(info.st_size) + 1);
         const ssize_t length = readlink(current.c_str(), link.data(), link.size());
         if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
-            return false;  // unreadable, or the link changed while being read
+            errno = length < 0 ? errno : EAGAIN;  // the link changed while being read
+            return false;
         }
         const std::string destination(link.data(), static_cast<std::size_t>(length));
         if (destination.empty()) {
+            errno = ENOENT;
             return false;
         }
         current = destination[0] == '/' ? destination : join(folder_of(current), destination);
+        *followed = true;
     }
+    errno = ELOOP;
     return false;
 }
 
@@ -83,7 +132,38 @@ mode_t new_file_mode() {
 }
 
 int open_target(const std::string& target) {
-    return open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+// Makes sure `size` bytes can be written from the start of the open file
+// without running out of room, before any old byte is overwritten. The blocks
+// are reserved without changing the file's size, so a refusal leaves the file
+// exactly as it was. 0 or the reason.
+int reserve_room(int descriptor, std::uint64_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        return EFBIG;
+    }
+    // A process limit on file sizes would stop the write part way, as a full disk does.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > static_cast<std::uint64_t>(limit.rlim_cur)) {
+        return EFBIG;
+    }
+    const off_t length = static_cast<off_t>(size);
+#ifdef __linux__
+    if (fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        return errno;
+    }
+#endif
+    // Where blocks cannot be reserved alone, the file grows to the new size
+    // with zeros after its old bytes, which all stay.
+    return posix_fallocate(descriptor, 0, length);
 }
 
 bool flush_to_disk(int descriptor) {
@@ -122,6 +202,10 @@ void remove_file(const std::string& path) {
     unlink(path.c_str());
 }
 
+bool cut_to(int descriptor, std::uint64_t size) {
+    return ftruncate(descriptor, static_cast<off_t>(size)) == 0;
+}
+
 bool replace_target(const std::string& temporary, const std::string& target) {
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         return false;
@@ -146,58 +230,97 @@ ReplacementFile::~ReplacementFile() {
     discard();
 }
 
+bool ReplacementFile::fail(int error) {
+    discard();
+    failed_ = true;
+    failure_.error = error != 0 ? error : EIO;
+    return false;
+}
+
+bool ReplacementFile::refuse(qkf_saving::SaveRefusal refusal) {
+    discard();
+    failed_ = true;
+    failure_.refusal = refusal;
+    return false;
+}
+
 bool ReplacementFile::open_in_place() {
     mode_ = Mode::kInPlace;
     descriptor_ = open_target(target_);
-    failed_ = descriptor_ < 0;
-    return !failed_;
+    if (descriptor_ < 0) {
+        return fail(errno);
+    }
+    // The old contents are given up only once the new ones are sure to fit.
+    const int refused = reserve_room(descriptor_, size_);
+    return refused == 0 || fail(refused);
 }
 
 #ifdef _WIN32
 
-bool ReplacementFile::begin(const char* path) {
+bool ReplacementFile::begin(const char* path, std::uint64_t size, const OutputPiece&) {
     discard();
+    failure_ = qkf_saving::SaveFailure();
     target_ = path;
     mode_ = Mode::kReplace;
+    size_ = size;
     const DWORD attributes = GetFileAttributesA(path);
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return false;
+        return refuse(qkf_saving::SaveRefusal::kNotRegularFile);
     }
     descriptor_ = create_save_temporary(target_, &temporary_, &lock_);
     if (descriptor_ < 0) {
+        const int error = errno;
         temporary_.clear();
         // A folder that takes no new files may still hold a writable file.
-        return exists && (attributes & FILE_ATTRIBUTE_READONLY) == 0 && open_in_place();
+        if (exists && (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+            return open_in_place();
+        }
+        return fail(exists ? EACCES : error);
     }
     return true;
 }
 
 #else
 
-bool ReplacementFile::begin(const char* path) {
+bool ReplacementFile::begin(const char* path, std::uint64_t size, const OutputPiece& leading) {
     discard();
+    failure_ = qkf_saving::SaveFailure();
     mode_ = Mode::kReplace;
-    if (!resolve_links(path, &target_)) {
-        return false;
+    size_ = size;
+    bool followed = false;
+    qkf_saving::SaveRefusal refusal = qkf_saving::SaveRefusal::kNone;
+    if (!resolve_links(path, &target_, &followed, &refusal)) {
+        return refusal != qkf_saving::SaveRefusal::kNone ? refuse(refusal) : fail(errno);
     }
     struct stat old;
     const bool exists = stat(target_.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        return fail(errno);
+    }
+    // A link to nothing would have the save create a file wherever it points.
+    if (!exists && followed) {
+        return refuse(qkf_saving::SaveRefusal::kDanglingLink);
+    }
     if (exists && S_ISDIR(old.st_mode)) {
-        return false;
+        return fail(EISDIR);
+    }
+    // Opening a pipe for writing waits for a reader, maybe for ever, and a
+    // block device is a disk: neither is a place for a saved file.
+    if (exists && !S_ISREG(old.st_mode) && !S_ISCHR(old.st_mode)) {
+        return refuse(qkf_saving::SaveRefusal::kNotRegularFile);
     }
     // A file the user may not write stays as it is, though the folder would
     // allow replacing it.
     if (exists && access(target_.c_str(), W_OK) != 0) {
-        return false;
+        return fail(errno);
     }
-    if (exists && !S_ISREG(old.st_mode)) {
-        // A device or a pipe has no contents to protect, and replacing its node
-        // with a plain file would break it.
+    if (exists && S_ISCHR(old.st_mode)) {
+        // A device has no contents to protect, and replacing its node with a
+        // plain file would break it.
         mode_ = Mode::kDirect;
-        descriptor_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-        failed_ = descriptor_ < 0;
-        return !failed_;
+        descriptor_ = open_target(target_);
+        return descriptor_ >= 0 || fail(errno);
     }
     // Renaming a new file over one with other names would split them: the
     // other names would keep the old contents. All names must see the save.
@@ -205,8 +328,8 @@ bool ReplacementFile::begin(const char* path) {
         return open_in_place();
     }
     // Before this save's own temporary exists, so that a save killed after
-    // making it leaves that one alone beside the font.
-    remove_stale_temporaries(target_);
+    // making it leaves that one alone beside the file.
+    remove_stale_temporaries(target_, leading.data, leading.size);
     descriptor_ = create_save_temporary(target_, &temporary_, &lock_);
     if (descriptor_ < 0) {
         // The folder takes no new file, but the file itself is writable: it
@@ -214,8 +337,7 @@ bool ReplacementFile::begin(const char* path) {
         if (exists && folder_refused(errno)) {
             return open_in_place();
         }
-        failed_ = true;
-        return false;
+        return fail(errno);
     }
     // The new file takes the old one's place, so it takes its owner and
     // permissions too; a new file gets what creating it directly would have given.
@@ -226,37 +348,63 @@ bool ReplacementFile::begin(const char* path) {
         return open_in_place();
     }
     const mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
-    failed_ = fchmod(descriptor_, mode) != 0;
-    return !failed_;
+    return fchmod(descriptor_, mode) == 0 || fail(errno);
 }
 
 #endif
 
 bool ReplacementFile::write(const OutputPiece* pieces, std::size_t count) {
-    if (!failed_ && descriptor_ >= 0 && !write_pieces(descriptor_, pieces, count)) {
-        failed_ = true;
+    if (failed_ || descriptor_ < 0) {
+        return false;
     }
-    return !failed_ && descriptor_ >= 0;
+    if (mode_ == Mode::kInPlace) {
+        failure_.previousKept = false;
+    }
+    errno = 0;
+    if (!write_pieces(descriptor_, pieces, count)) {
+        return fail(errno);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        written_ += pieces[i].size;
+    }
+    return true;
+}
+
+bool ReplacementFile::finish() {
+    if (failed_ || descriptor_ < 0) {
+        return false;
+    }
+    if (finished_) {
+        return true;
+    }
+    // An old file longer than the new contents keeps no tail of its own.
+    if (mode_ == Mode::kInPlace && !cut_to(descriptor_, written_)) {
+        return fail(errno);
+    }
+    // A device has nothing to flush to a disk.
+    if (mode_ != Mode::kDirect && !flush_to_disk(descriptor_)) {
+        return fail(errno);
+    }
+    finished_ = true;
+    return true;
 }
 
 bool ReplacementFile::commit() {
-    if (failed_ || descriptor_ < 0) {
-        discard();
+    if (!finish()) {
         return false;
     }
-    // A device or pipe has nothing to flush to a disk.
-    bool ok = mode_ == Mode::kDirect || flush_to_disk(descriptor_);
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    ok = close_file(descriptor) && ok;
+    bool ok = close_file(descriptor);
     if (ok && mode_ == Mode::kReplace) {
         ok = replace_target(temporary_, target_);
     }
-    if (ok) {
-        temporary_.clear();
+    if (!ok) {
+        return fail(errno);
     }
+    temporary_.clear();
     discard();
-    return ok;
+    return true;
 }
 
 void ReplacementFile::discard() {
@@ -275,6 +423,8 @@ void ReplacementFile::discard() {
         lock_ = -1;
     }
     failed_ = false;
+    finished_ = false;
+    written_ = 0;
 }
 
 }  // namespace qkf_internal

@@ -1,6 +1,6 @@
 // Temporary files of saves. A save killed part way (the program crashed, the
-// machine went down, the user ended it) leaves its temporary file beside the
-// font, tens of megabytes for a large one; the next save of the same file
+// machine went down, the user ended it) leaves its temporary file beside its
+// target, tens of megabytes for a large font or picture; the next save of the same file
 // removes such leftovers, so at most the one of the latest killed save remains.
 //
 // Telling a leftover from a live save's file and from the user's own files:
@@ -14,19 +14,19 @@
 //     out of reach. Subfolders are never entered.
 //   - The candidate must be a regular file, not a symbolic link (it is never
 //     followed), owned by the user who saves, with no other name, and its bytes
-//     must begin as a font file does (the header is written first, so a
-//     leftover starts with the magic number or holds less than its four bytes).
+//     must begin as those of this save do (the first four: a font's magic
+//     number, a picture's signature; a leftover may hold fewer). A save that
+//     writes nothing at all recognises no leftover.
 //   - It is opened without following links and checked through the open file;
 //     after the lock is granted the name must still name that same file, and
 //     only then is the name removed.
 // A file system without locks never grants one, so nothing is removed there.
 #include "save_temporary.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
-
-#include "qkf_format_internal.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -90,7 +90,7 @@ int create_save_temporary(const std::string& target, std::string* temporary, int
 // FIXME: killed saves' temporaries are not removed on Windows yet; a leftover
 // stays until the user deletes it. Opening the temporary there without sharing
 // deletion would let a later save tell a live one from a dead one.
-void remove_stale_temporaries(const std::string&) {}
+void remove_stale_temporaries(const std::string&, const void*, std::size_t) {}
 
 #else
 
@@ -102,6 +102,8 @@ constexpr char kSharedPrefix[] = ".qkf-saving-";
 // moment between its creation and its lock.
 constexpr int kCreateAttempts = 8;
 constexpr std::size_t kUsualNameMax = 255;
+// How many of a save's first bytes a leftover must share.
+constexpr std::size_t kSignatureBytes = 4;
 
 std::string name_of(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -154,15 +156,19 @@ bool could_be_left_behind(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1;
 }
 
-bool starts_like_a_font(int descriptor) {
-    unsigned char magic[kValueBytes];
-    encode_le32(kQkfMagic, magic);
-    unsigned char start[kValueBytes];
-    const ssize_t got = pread(descriptor, start, sizeof start, 0);
-    return got >= 0 && std::memcmp(start, magic, static_cast<std::size_t>(got)) == 0;
+// The bytes every leftover of saves of one kind of file begins with.
+struct Signature {
+    unsigned char bytes[kSignatureBytes];
+    std::size_t size;
+};
+
+bool starts_like(int descriptor, const Signature& signature) {
+    unsigned char start[kSignatureBytes];
+    const ssize_t got = pread(descriptor, start, signature.size, 0);
+    return got >= 0 && std::memcmp(start, signature.bytes, static_cast<std::size_t>(got)) == 0;
 }
 
-void remove_if_abandoned(int folder, const char* name) {
+void remove_if_abandoned(int folder, const char* name, const Signature& signature) {
     struct stat listed;
     if (fstatat(folder, name, &listed, AT_SYMLINK_NOFOLLOW) != 0 || !could_be_left_behind(listed)) {
         return;
@@ -176,7 +182,7 @@ void remove_if_abandoned(int folder, const char* name) {
     struct stat opened;
     struct stat now;
     if (fstat(descriptor, &opened) == 0 && same_file(opened, listed) &&
-        could_be_left_behind(opened) && starts_like_a_font(descriptor) &&
+        could_be_left_behind(opened) && starts_like(descriptor, signature) &&
         flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && same_file(now, opened)) {
         unlinkat(folder, name, 0);
@@ -234,10 +240,14 @@ int create_save_temporary(const std::string& target, std::string* temporary, int
     return -1;
 }
 
-void remove_stale_temporaries(const std::string& target) {
-    if (name_of(target).empty()) {
+void remove_stale_temporaries(const std::string& target, const void* leading,
+                              std::size_t leadingSize) {
+    Signature signature{};
+    signature.size = std::min(leadingSize, kSignatureBytes);
+    if (name_of(target).empty() || signature.size == 0) {
         return;
     }
+    std::memcpy(signature.bytes, leading, signature.size);
     const std::string prefix = temporary_prefix(target);
     const std::string folderPath = folder_of(target);
     const int folder =
@@ -259,7 +269,7 @@ void remove_stale_temporaries(const std::string& target) {
     // Removed after the listing is read: a folder changed while it is being
     // read may list a name twice or not at all.
     for (const std::string& name : candidates) {
-        remove_if_abandoned(folder, name.c_str());
+        remove_if_abandoned(folder, name.c_str(), signature);
     }
     close(folder);
 }

@@ -3,6 +3,7 @@
 // of those that saves killed part way left behind. Private to the font core.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qkf_internal {
@@ -20,7 +21,10 @@ int create_save_temporary(const std::string& target, std::string* temporary, int
 
 // Removes the temporary files that earlier saves of `target`, killed or crashed
 // before they finished, left in its folder; see the .cpp for what counts as one.
-// Done on POSIX systems only: elsewhere it does nothing.
-void remove_stale_temporaries(const std::string& target);
+// `leading` is the first `leadingSize` bytes this save writes: a leftover of a
+// save of the same kind of file begins with them. Done on POSIX systems only:
+// elsewhere it does nothing.
+void remove_stale_temporaries(const std::string& target, const void* leading,
+                              std::size_t leadingSize);
 
 }  // namespace qkf_internal

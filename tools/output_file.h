@@ -1,6 +1,6 @@
-// Writing qkf's outputs so that a failure never leaves a partial file: each
-// output goes to a temporary file beside its target and takes the target's
-// place only once complete. Failures carry the system's reason.
+// Writing qkf's outputs through the font core's one writer, so that a failure
+// never leaves a partial file and the tool follows the editor's rules.
+// Failures carry the reason, the system's or the writer's own.
 #pragma once
 
 #include <qkfont.h>

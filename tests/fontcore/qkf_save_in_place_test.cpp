@@ -69,7 +69,9 @@ TEST_F(QkfSaveInPlaceTest, SymlinkToAHardLinkedFileWritesTheSharedFile) {
     EXPECT_EQ(identity_of(path).links, 2u);
 }
 
-TEST_F(QkfSaveInPlaceTest, FailingInPlaceWriteReturnsFalse) {
+// The room for the new contents is made sure of before the old bytes are
+// overwritten, so a save that could not finish leaves them all.
+TEST_F(QkfSaveInPlaceTest, InPlaceSaveThatCannotFitKeepsTheOldFile) {
     const std::string path = place_old_file("font.qkf");
     ASSERT_EQ(link(path.c_str(), path_of("second.qkf").c_str()), 0);
     bool written = true;
@@ -79,6 +81,7 @@ TEST_F(QkfSaveInPlaceTest, FailingInPlaceWriteReturnsFalse) {
         written = write_font(&font_.font, path.c_str());
     }
     EXPECT_FALSE(written);
+    EXPECT_EQ(read_bytes(path), old_contents_);
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"font.qkf", "second.qkf"}));
 }
 

@@ -88,11 +88,11 @@ TEST_F(QkfWriteSafetyTest, SymlinkStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(fs::directory_iterator(folder_ / "fonts")->path().filename(), "real.qkf");
 }
 
-TEST_F(QkfWriteSafetyTest, DanglingSymlinkGetsItsTargetCreated) {
+TEST_F(QkfWriteSafetyTest, DanglingSymlinkIsNotFollowedToMakeAFile) {
     fs::create_symlink("later.qkf", folder_ / "link.qkf");
-    ASSERT_TRUE(write_font(&font_.font, path_of("link.qkf").c_str()));
+    EXPECT_FALSE(write_font(&font_.font, path_of("link.qkf").c_str()));
     EXPECT_TRUE(fs::is_symlink(folder_ / "link.qkf"));
-    expect_written(path_of("later.qkf"));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"link.qkf"});
 }
 
 // A write that cannot succeed must return false and change nothing.

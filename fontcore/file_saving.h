@@ -1,0 +1,52 @@
+// The one writer for every file the toolchain writes (fonts, exported formats,
+// rendered pictures), with one set of rules: a file is replaced whole or, where
+// a replacement would cost the user something, rewritten in place only once the
+// new contents are sure to fit; links are followed only where the system would
+// follow them safely; only regular files and character devices are written.
+// These calls also say why a save failed and whether the old file survived.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "qkfont.h"
+
+namespace qkf_saving {
+
+// Reasons of the writer's own for refusing a path, where the system has none.
+enum class SaveRefusal {
+    kNone,
+    kForeignLink,     // another user's link in a shared folder with the sticky bit
+    kDanglingLink,    // a link to a file that does not exist
+    kNotRegularFile,  // a pipe, socket, block device or folder
+};
+
+struct SaveFailure {
+    int error = 0;  // the system's error number when it gave the reason
+    SaveRefusal refusal = SaveRefusal::kNone;
+    // False once an in-place rewrite has begun to change the file at the path:
+    // then it may hold neither the old nor the new contents.
+    bool previousKept = true;
+};
+
+// The reason as a short phrase without a final full stop, such as "No space
+// left on device" or "it is a link another user made in a shared folder".
+std::string describe(const SaveFailure& failure);
+
+// write_font, saying why it failed.
+bool write_font_reporting(qkFont* font, const char* path, SaveFailure* failure);
+
+// One whole file to write; the bytes stay the caller's.
+struct FileContents {
+    const char* path;
+    const void* data;
+    std::size_t size;
+};
+
+// Writes each file by the writer's rules. Every replacement is complete on disk
+// before the first takes its target's place. False at the first failure, with
+// its index in *failed and its reason in *failure; no temporary file is left.
+bool write_files_reporting(const FileContents* files, std::size_t count, std::size_t* failed,
+                           SaveFailure* failure);
+
+}  // namespace qkf_saving
