@@ -4,7 +4,8 @@
 //
 // Open refuses a file that is not a font, so the document (and the file it came
 // from) stays as it was; Save and Save As say when the font could not be written,
-// and a failed Save As keeps the previous file name. confirm_discard_changes asks
+// why, and whether the old file survived, and a failed Save As keeps the previous
+// file name. confirm_discard_changes asks
 // before Exit, Open, closing the main window or Create of a new font throws away
 // changes that are not saved.
 #include <algorithm>
@@ -14,9 +15,11 @@
 #include "editor_app.h"
 #include "editor_globals.h"
 #include "editor_rules.h"
+#include "file_saving.h"
 #include "font_file_check.h"
 #include "main_window_internal.h"
 #include "resource.h"
+#include "save_failure_text.h"
 
 namespace {
 
@@ -81,9 +84,8 @@ void open_font(HWND window) {
     select_character(0);
 }
 
-void report_save_failure(HWND window, const char* path) {
-    const std::string text = "The font could not be saved to \"" + std::string(path) +
-                             "\". Any file that was there before is unchanged.";
+void report_save_failure(HWND window, const char* path, const qkf_saving::SaveFailure& failure) {
+    const std::string text = save_failure_text(path, failure);
     MessageBoxA(window, text.c_str(), "Save Qk Font", MB_OK | MB_ICONERROR);
 }
 
@@ -92,8 +94,9 @@ void save_font(HWND window) {
         SendMessageA(window, WM_COMMAND, ID_FILE_SAVE_AS, 0);
         return;
     }
-    if (!write_font(&editorState.font, editorState.fileName)) {
-        report_save_failure(window, editorState.fileName);
+    qkf_saving::SaveFailure failure;
+    if (!qkf_saving::write_font_reporting(&editorState.font, editorState.fileName, &failure)) {
+        report_save_failure(window, editorState.fileName, failure);
         return;
     }
     editorState.changed = false;
@@ -107,9 +110,10 @@ void save_font_as(HWND window) {
     char previous[kMaxPathChars + 1];
     copy_path(previous, editorState.fileName);
     copy_path(editorState.fileName, path);
-    if (!write_font(&editorState.font, editorState.fileName)) {
+    qkf_saving::SaveFailure failure;
+    if (!qkf_saving::write_font_reporting(&editorState.font, editorState.fileName, &failure)) {
         copy_path(editorState.fileName, previous);
-        report_save_failure(window, path);
+        report_save_failure(window, path, failure);
         return;
     }
     editorState.changed = false;

@@ -36,8 +36,8 @@ bool write_files_reporting(const FileContents* files, std::size_t count, std::si
         pending.push_back(std::make_unique<qkf_internal::ReplacementFile>());
         qkf_internal::ReplacementFile& file = *pending.back();
         const qkf_internal::OutputPiece whole{files[i].data, files[i].size};
-        const bool ok = file.begin(files[i].path, whole.size, whole) &&
-                        file.write(&whole, 1) && file.finish();
+        const bool ok =
+            file.begin(files[i].path, whole.size, whole) && file.write(&whole, 1) && file.finish();
         if (!ok) {
             *failed = i;
             *failure = file.failure();

@@ -84,9 +84,9 @@ bool qkf_saving::write_font_reporting(qkFont* font, const char* path, SaveFailur
         return false;
     }
     const std::size_t glyphBytes = has_pixels(font) ? static_cast<std::size_t>(font->width) *
-                                                           static_cast<std::size_t>(font->height) *
-                                                           qkf_internal::kValueBytes
-                                                     : 0;
+                                                          static_cast<std::size_t>(font->height) *
+                                                          qkf_internal::kValueBytes
+                                                    : 0;
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[glyphBytes + 1]);
     if (!buffer) {
         failure->error = ENOMEM;

@@ -11,10 +11,6 @@
 
 namespace qkf {
 
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
 InputFile::~InputFile() {
     if (file_ != nullptr)
         std::fclose(file_);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "formats/quoted_text.h"
+
 namespace qkf {
 
 // A file opened for reading, closed when it goes out of scope.
@@ -28,7 +30,5 @@ class InputFile {
 
 // Reads a whole regular file; false with the one-line reason in *error.
 bool read_whole_file(const std::string& path, std::string* bytes, std::string* error);
-
-std::string quoted(const std::string& path);
 
 }  // namespace qkf

@@ -8,6 +8,12 @@
 
 #include "qkfont.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::int32_t little_endian_field(const unsigned char* bytes) {
@@ -19,6 +25,26 @@ std::int32_t little_endian_field(const unsigned char* bytes) {
 
 bool side_accepted(std::int32_t side) {
     return side >= 0 && side <= kMaxFontSide;
+}
+
+// Opens a file for reading without waiting, in case a pipe took the place of the
+// regular file that was looked at; null unless it is still a regular file.
+std::FILE* open_regular_file(const char* path) {
+#ifdef _WIN32
+    return std::fopen(path, "rb");
+#else
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* file =
+        fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(descriptor, "rb") : nullptr;
+    if (file == nullptr) {
+        close(descriptor);
+    }
+    return file;
+#endif
 }
 
 }  // namespace
@@ -40,7 +66,20 @@ FontFileCheck check_font_file(const char* path) {
     if (path == nullptr) {
         return FontFileCheck::CannotRead;
     }
-    std::FILE* file = std::fopen(path, "rb");
+    // Opening a named pipe waits for a writer, maybe for ever, so the type is
+    // looked at first; only a regular file can be a font file.
+    std::error_code unknown;
+    const std::filesystem::file_status status = std::filesystem::status(path, unknown);
+    if (unknown) {
+        return FontFileCheck::CannotRead;
+    }
+    if (std::filesystem::is_directory(status)) {
+        return FontFileCheck::CannotRead;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return FontFileCheck::NotAFont;
+    }
+    std::FILE* file = open_regular_file(path);
     if (file == nullptr) {
         return FontFileCheck::CannotRead;
     }

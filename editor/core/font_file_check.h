@@ -10,7 +10,9 @@ enum class FontFileCheck { Valid, CannotRead, NotAFont };
 // all 16 header bytes present. The glyph data after it is not looked at.
 FontFileCheck check_font_header(const unsigned char* bytes, std::size_t count);
 
-// Reads up to the header's 16 bytes of the file at `path` and judges them.
+// Reads up to the header's 16 bytes of the file at `path` and judges them. Only
+// a regular file can be a font: a named pipe or a device is NotAFont, unopened,
+// and a folder CannotRead.
 FontFileCheck check_font_file(const char* path);
 
 // True when something (a file, a folder) is at `path`; false when nothing is there

@@ -1,13 +1,18 @@
 // The File and Edit commands through the real dialogs: Save asking for a name on an
 // untitled font, Save As writing the exact bytes, Open laying the window out only
 // for a new size, the refusals of foreign files and of failed saves, and Set
-// Transparent Color.
+// Transparent Color; saves the shared writer refuses, with the reason.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor_test_support.h"
 #include "resource.h"
+#include "small_disk.h"
 
 namespace editor_testing {
 namespace {
@@ -166,7 +171,7 @@ TEST_F(FileCommandsTest, OpenRefusesFilesThatAreNotFontsAndKeepsTheDocument) {
     EXPECT_EQ(files[0].bytes, file_bytes(temp_path(files[0].name)));
 }
 
-TEST_F(FileCommandsTest, AFailedSaveSaysSoAndAFailedSaveAsKeepsTheOldName) {
+TEST_F(FileCommandsTest, AFailedSaveSaysWhyAndAFailedSaveAsKeepsTheOldName) {
     // The parent of the path is a regular file, so nothing can be written there.
     write_bytes(temp_path("plain.txt"), {'x'});
     const std::string blocked = temp_path("plain.txt/font.qkf");
@@ -174,7 +179,8 @@ TEST_F(FileCommandsTest, AFailedSaveSaysSoAndAFailedSaveAsKeepsTheOldName) {
     run_with_steps([this] { menu_command(ID_FILE_SAVE); },
                    {expect_box_and_press("Save Qk Font",
                                          "The font could not be saved to \"" + blocked +
-                                             "\". Any file that was there before is unchanged.",
+                                             "\": Not a directory. Any file that was there "
+                                             "before is unchanged.",
                                          IDOK)});
     EXPECT_EQ(blocked, editorState.fileName);
 
@@ -184,11 +190,85 @@ TEST_F(FileCommandsTest, AFailedSaveSaysSoAndAFailedSaveAsKeepsTheOldName) {
                    {[readOnly] { answer_file_dialog(readOnly); },
                     expect_box_and_press("Save Qk Font",
                                          "The font could not be saved to \"" + readOnly +
-                                             "\". Any file that was there before is unchanged.",
+                                             "\": No such file or directory. Any file that was "
+                                             "there before is unchanged.",
                                          IDOK)});
     EXPECT_EQ(blocked, editorState.fileName);
     EXPECT_EQ("qkFont Editor - " + blocked, window_text(mainWindow));
     EXPECT_EQ(std::vector<unsigned char>{'x'}, file_bytes(temp_path("plain.txt")));
+}
+
+// Save and Save As go through the writer every other program uses, so they keep
+// its rules; the editor's part is to say why a save failed, and truly.
+TEST_F(FileCommandsTest, SaveAndSaveAsRefuseWhatTheWriterRefusesAndSayWhy) {
+    const std::string font = temp_path("font.qkf");
+    write_test_font(font, 20, 25);
+    start(font.c_str());
+    const std::string pipe = temp_path("pipe.qkf");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string dangling = temp_path("dangling.qkf");
+    ASSERT_EQ(symlink("nowhere.qkf", dangling.c_str()), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {pipe, "it is not a regular file"},
+        {dangling, "it is a symbolic link to a file that does not exist, which is not followed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        run_with_steps(
+            [this] { menu_command(ID_FILE_SAVE_AS); },
+            {[&c] { answer_file_dialog(c.path); },
+             expect_box_and_press("Save Qk Font",
+                                  "The font could not be saved to \"" + c.path + "\": " + c.reason +
+                                      ". Any file that was there before is unchanged.",
+                                  IDOK)});
+        EXPECT_EQ(font, editorState.fileName);
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp_path("nowhere.qkf")));
+
+    // A full disk under a file with a second name, which is saved in place: the
+    // room is asked for first, so the old file is still whole after the refusal.
+    const std::string disk = temp_path("disk");
+    const testsupport::SmallDisk smallDisk(disk, 128 * 1024);
+    if (!smallDisk.mounted()) {
+        GTEST_SKIP() << smallDisk.reason();
+    }
+    const std::string small = disk + "/small.qkf";
+    write_bytes(small, {'o', 'l', 'd'});
+    const std::vector<unsigned char> before = file_bytes(small);
+    ASSERT_EQ(link(small.c_str(), (disk + "/second.qkf").c_str()), 0);
+    smallDisk.fill();
+    run_with_steps([this] { menu_command(ID_FILE_SAVE_AS); },
+                   {[small] { answer_file_dialog(small); },
+                    expect_box_and_press("Save Qk Font",
+                                         "The font could not be saved to \"" + small +
+                                             "\": No space left on device. Any file that was "
+                                             "there before is unchanged.",
+                                         IDOK)});
+    EXPECT_EQ(before, file_bytes(small));
+    EXPECT_EQ(font, editorState.fileName);
+}
+
+// A named pipe is not a font: Open refuses it as it refuses any other such file,
+// without waiting for a writer, and the editor goes on answering.
+TEST_F(FileCommandsTest, OpenRefusesANamedPipeAndStaysResponsive) {
+    const std::string pipe = temp_path("pipe.qkf");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    start();
+    run_with_steps([this] { menu_command(ID_FILE_OPEN); },
+                   {[pipe] { answer_file_dialog(pipe); },
+                    expect_box_and_press("Open Qk Font",
+                                         "The file \"" + pipe +
+                                             "\" is not a qkFont font file (.qkf), so it was "
+                                             "not opened. The font you are editing is "
+                                             "unchanged.",
+                                         IDOK)});
+    EXPECT_STREQ("Untitled.qkf", editorState.fileName);
+    click(15, 25);  // the editor still paints
+    EXPECT_EQ(RGB(255, 0, 0), static_cast<COLORREF>(editorState.font.glyphs[97][0][0]));
 }
 
 TEST_F(FileCommandsTest, SetTransparentColorTakesTheSwatchColourAndSaysSo) {

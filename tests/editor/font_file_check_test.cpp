@@ -1,15 +1,19 @@
 // The header check that lets Open refuse files that are not fonts: a table of
-// headers, and real files for the cases only a file shows (missing, a folder).
+// headers, and real files for the cases only a file shows (missing, a folder, a
+// pipe); and the message after a failed save.
 #include "font_file_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "qkfont.h"
+#include "save_failure_text.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -97,6 +101,43 @@ TEST_F(CheckFontFileTest, JudgesFilesAndTellsUnreadableOnesApart) {
     EXPECT_EQ(FontFileCheck::CannotRead, check_font_file((folder_ + "/missing.qkf").c_str()));
     EXPECT_EQ(FontFileCheck::CannotRead, check_font_file(folder_.c_str()));
     EXPECT_EQ(FontFileCheck::CannotRead, check_font_file(nullptr));
+}
+
+// Opening a named pipe waits for a writer: the check must judge it unopened.
+TEST_F(CheckFontFileTest, PipesAndDevicesAreNotFontsAndAreNotWaitedFor) {
+    const std::string pipe = folder_ + "/pipe.qkf";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(FontFileCheck::NotAFont, check_font_file(pipe.c_str()));
+    EXPECT_EQ(FontFileCheck::NotAFont, check_font_file("/dev/zero"));
+}
+
+// The failed-save message names the reason and tells the truth about the file.
+TEST(SaveFailureText, NamesTheReasonAndWhatBecameOfTheFile) {
+    using qkf_saving::SaveFailure;
+    using qkf_saving::SaveRefusal;
+    struct Case {
+        SaveFailure failure;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SaveFailure{ENOSPC, SaveRefusal::kNone, true},
+         "The font could not be saved to \"/f.qkf\": No space left on device. Any file that "
+         "was there before is unchanged."},
+        {SaveFailure{EIO, SaveRefusal::kNone, false},
+         "The font could not be saved to \"/f.qkf\": Input/output error. The file was being "
+         "rewritten in place and may now be incomplete: save the font again, or under another "
+         "name."},
+        {SaveFailure{0, SaveRefusal::kForeignLink, true},
+         "The font could not be saved to \"/f.qkf\": it is a symbolic link another user made "
+         "in a shared folder, which is not followed. Any file that was there before is "
+         "unchanged."},
+        {SaveFailure{0, SaveRefusal::kNotRegularFile, true},
+         "The font could not be saved to \"/f.qkf\": it is not a regular file. Any file that "
+         "was there before is unchanged."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text, save_failure_text("/f.qkf", c.failure));
+    }
 }
 
 }  // namespace

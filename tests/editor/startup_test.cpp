@@ -148,6 +148,7 @@ TEST_F(StartupTest, ACommandLineFileThatIsNotAFontStartsUntitledAndIsLeftAlone) 
         std::vector<unsigned char> bytes;  // written as a file; none: a folder
         StartupNotice notice;
         const char* why;
+        bool pipe = false;  // a named pipe, which must not be waited on
     };
     const Case cases[] = {
         {"notes.txt",
@@ -160,12 +161,15 @@ TEST_F(StartupTest, ACommandLineFileThatIsNotAFontStartsUntitledAndIsLeftAlone) 
          "is not a qkFont font file (.qkf)"},
         {"empty.qkf", {}, StartupNotice::NotAFont, "is not a qkFont font file (.qkf)"},
         {"folder.qkf", {}, StartupNotice::CannotRead, "could not be read"},
+        {"pipe.qkf", {}, StartupNotice::NotAFont, "is not a qkFont font file (.qkf)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = temp_path(c.name);
         if (c.notice == StartupNotice::CannotRead) {
             ASSERT_EQ(0, mkdir(path.c_str(), 0700));
+        } else if (c.pipe) {
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
         } else {
             write_bytes(path, c.bytes);
         }
@@ -186,7 +190,11 @@ TEST_F(StartupTest, ACommandLineFileThatIsNotAFontStartsUntitledAndIsLeftAlone) 
                            EXPECT_EQ("Save Qk Font", window_text(active_popup()));
                            cancel_dialog();
                        }});
-        if (c.notice != StartupNotice::CannotRead) {
+        if (c.pipe) {
+            struct stat info {};
+            EXPECT_EQ(0, stat(path.c_str(), &info));
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        } else if (c.notice != StartupNotice::CannotRead) {
             EXPECT_EQ(c.bytes, file_bytes(path));
         }
     }

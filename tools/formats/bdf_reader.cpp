@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "font_formats.h"
+#include "quoted_text.h"
 
 namespace qkf {
 namespace {
@@ -101,7 +102,7 @@ bool BdfReader::number(std::size_t index, int minimum, int maximum, int* value) 
     if (word[0] == '-')
         parsed = -parsed;
     if (!digits || parsed < minimum || parsed > maximum) {
-        return fail(words_[0] + " value '" + word + "' is not a whole number from " +
+        return fail(words_[0] + " value " + quoted(word) + " is not a whole number from " +
                     std::to_string(minimum) + " to " + std::to_string(maximum));
     }
     *value = static_cast<int>(parsed);
@@ -154,8 +155,8 @@ bool BdfReader::read_glyph(const int box[4], bool* keep, BdfGlyph* glyph) {
                 const std::string& hex = words_[0];
                 if (words_.size() != 1 || hex.size() < digits ||
                     hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-                    return fail("bitmap row '" + line_ + "' is not " + std::to_string(digits) +
-                                " hex digits");
+                    return fail("bitmap row " + quoted(line_) + " is not " +
+                                std::to_string(digits) + " hex digits");
                 }
                 glyph->rows.push_back(hex);
             }
