@@ -288,9 +288,9 @@ TEST_F(UnsavedChangesTest, YesOnAnUntitledFontGoesThroughSaveAsAndACancelledDial
 }
 
 TEST_F(UnsavedChangesTest, AFailedSaveKeepsTheProgramOpenAndTheDocumentChanged) {
-    const auto failure = [](const std::string& path) {
-        return "The font could not be saved to \"" + path +
-               "\". Any file that was there before is unchanged.";
+    const auto failure = [](const std::string& path, const std::string& reason) {
+        return "The font could not be saved to \"" + path + "\": " + reason +
+               ". Any file that was there before is unchanged.";
     };
     // Untitled: Exit, Yes, and Save As into /proc, which takes no new files, not
     // even from root.
@@ -300,7 +300,8 @@ TEST_F(UnsavedChangesTest, AFailedSaveKeepsTheProgramOpenAndTheDocumentChanged) 
     run_with_steps([this] { menu_command(ID_FILE_EXIT); },
                    {expect_question("Untitled.qkf", &mainWindow, IDYES),
                     [readOnly] { answer_file_dialog(readOnly); },
-                    expect_box_and_press("Save Qk Font", failure(readOnly), IDOK)});
+                    expect_box_and_press("Save Qk Font",
+                                         failure(readOnly, "No such file or directory"), IDOK)});
     int code = 0;
     EXPECT_FALSE(wt::quit_requested(&code));
     EXPECT_TRUE(editorState.changed);
@@ -322,7 +323,7 @@ TEST_F(UnsavedChangesTest, AFailedSaveKeepsTheProgramOpenAndTheDocumentChanged) 
             wt::run_until_idle();
         },
         {expect_question("font.qkf", &mainWindow, IDYES),
-         expect_box_and_press("Save Qk Font", failure(blocked), IDOK)});
+         expect_box_and_press("Save Qk Font", failure(blocked, "Not a directory"), IDOK)});
     EXPECT_FALSE(wt::quit_requested(&code));
     EXPECT_TRUE(IsWindow(mainWindow));
     EXPECT_TRUE(editorState.changed);
