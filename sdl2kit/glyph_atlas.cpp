@@ -1,32 +1,40 @@
-// The SDL2 renderer path: a font's 128 glyphs in one texture, 16 cells across and
-// 8 down, each pixel opaque where the glyph value differs from the font's
-// transparent value and fully transparent elsewhere. A text becomes one batch of
+// The SDL2 renderer path: the ink boxes of a font's glyphs packed in one texture,
+// each pixel opaque where the glyph value differs from the font's transparent
+// value and fully transparent elsewhere. A text becomes one batch of
 // textured quads, one per drawing glyph trimmed to its ink, so the renderer
 // draws what the surface printer draws; the pen is the same one.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
+#include "glyph_scan_internal.h"
 #include "print_buffer_internal.h"
 #include "qkfont_sdl2.h"
 #include "text_pen_internal.h"
 
 namespace {
 
-constexpr int kAtlasColumns = 16;
-constexpr int kAtlasRows = kGlyphSlots / kAtlasColumns;
+constexpr int kAtlasColumns = 16;  // the atlas is as wide as 16 glyph cells
 constexpr Uint32 kOpaque = 0xFF000000u;
 constexpr int kQuadVertices = 4;
 constexpr int kQuadIndices = 6;
 
-// Where a glyph's ink lies in its cell: columns firstColumn..ink.lastColumn and
-// rows firstRow..ink.lowestRow.
+// Where a glyph's ink lies in its cell (columns firstColumn..ink.lastColumn,
+// rows firstRow..ink.lowestRow) and where that box lies in the atlas.
 struct GlyphBox {
     bool hasGlyph = false;
     qkf_internal::GlyphInk ink;
     int firstColumn = 0;
     int firstRow = 0;
+    int atlasX = 0;
+    int atlasY = 0;
+
+    bool draws() const { return ink.lastColumn >= 0; }
+    int width() const { return ink.lastColumn + 1 - firstColumn; }
+    int height() const { return ink.lowestRow + 1 - firstRow; }
 };
 
 GlyphBox glyph_box(const qkFont& font, int code) {
@@ -37,53 +45,56 @@ GlyphBox glyph_box(const qkFont& font, int code) {
     }
     box.firstColumn = font.width;
     box.firstRow = font.height;
-    for (int column = 0; column < font.width; ++column) {
-        const int* values = font.glyphs[code][column];
-        for (int row = 0; row < font.height; ++row) {
-            if (values[row] == font.transparent) {
-                continue;
-            }
-            if (column < box.firstColumn) {
-                box.firstColumn = column;
-            }
-            if (row < box.firstRow) {
-                box.firstRow = row;
-            }
-            box.ink.lastColumn = column;
-            if (row > box.ink.lowestRow) {
-                box.ink.lowestRow = row;
-            }
-        }
-    }
+    qkf_sdl2::for_each_ink(font, code, [&box](int column, int row, int) {
+        box.firstColumn = std::min(box.firstColumn, column);
+        box.firstRow = std::min(box.firstRow, row);
+        box.ink.lastColumn = column;
+        box.ink.lowestRow = std::max(box.ink.lowestRow, row);
+    });
     return box;
 }
 
-// The glyph cells as ARGB8888 pixels, row by row.
-std::vector<Uint32> atlas_pixels(const qkFont& font) {
-    const int pitch = kAtlasColumns * font.width;
-    std::vector<Uint32> pixels(static_cast<std::size_t>(pitch) * kAtlasRows * font.height, 0u);
+// Places the drawing glyphs' ink boxes in rows, left to right, so the texture
+// holds ink and little else; gives the texture's height.
+int pack_boxes(GlyphBox* boxes, int atlasWidth) {
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
     for (int code = 0; code < kGlyphSlots; ++code) {
-        if (font.glyphs[code] == nullptr) {
+        GlyphBox& box = boxes[code];
+        if (!box.draws()) {
             continue;
         }
-        const int left = (code % kAtlasColumns) * font.width;
-        const int top = (code / kAtlasColumns) * font.height;
-        for (int column = 0; column < font.width; ++column) {
-            const int* values = font.glyphs[code][column];
-            for (int row = 0; row < font.height; ++row) {
-                const int value = values[row];
-                if (value == font.transparent) {
-                    continue;
-                }
-                const Uint32 rgb = static_cast<Uint32>(getRval(value)) << 16 |
-                                   static_cast<Uint32>(getGval(value)) << 8 |
-                                   static_cast<Uint32>(getBval(value));
-                pixels[static_cast<std::size_t>(top + row) * pitch + left + column] =
-                    kOpaque | rgb;
-            }
+        if (x + box.width() > atlasWidth) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
         }
+        box.atlasX = x;
+        box.atlasY = y;
+        x += box.width();
+        rowHeight = std::max(rowHeight, box.height());
     }
-    return pixels;
+    return std::max(y + rowHeight, 1);
+}
+
+// Writes the glyphs' ink as ARGB8888 pixels, opaque, into a cleared texture.
+void fill_atlas(const qkFont& font, const GlyphBox* boxes, Uint8* pixels, int pitch) {
+    for (int code = 0; code < kGlyphSlots; ++code) {
+        const GlyphBox& box = boxes[code];
+        if (!box.draws()) {
+            continue;
+        }
+        const int left = box.atlasX - box.firstColumn;
+        const int top = box.atlasY - box.firstRow;
+        qkf_sdl2::for_each_ink(font, code, [&](int column, int row, int value) {
+            const Uint32 rgb = static_cast<Uint32>(getRval(value)) << 16 |
+                               static_cast<Uint32>(getGval(value)) << 8 |
+                               static_cast<Uint32>(getBval(value));
+            reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(top + row) * pitch)
+                [left + column] = kOpaque | rgb;
+        });
+    }
 }
 
 }  // namespace
@@ -91,8 +102,8 @@ std::vector<Uint32> atlas_pixels(const qkFont& font) {
 struct qkfAtlas {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int cellWidth = 0;
-    int cellHeight = 0;
+    int textureWidth = 0;
+    int textureHeight = 0;
     SDL_Color colour{255, 255, 255, 255};
     GlyphBox boxes[kGlyphSlots];
     // One text's quads; kept between calls so that drawing allocates nothing
@@ -100,25 +111,19 @@ struct qkfAtlas {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
-    void add_quad(const GlyphBox& box, int code, int penX, int penY) {
-        const int cellLeft = (code % kAtlasColumns) * cellWidth;
-        const int cellTop = (code / kAtlasColumns) * cellHeight;
-        const float textureWidth = static_cast<float>(kAtlasColumns * cellWidth);
-        const float textureHeight = static_cast<float>(kAtlasRows * cellHeight);
-        const int left = box.firstColumn;
-        const int right = box.ink.lastColumn + 1;
-        const int top = box.firstRow;
-        const int bottom = box.ink.lowestRow + 1;
+    void add_quad(const GlyphBox& box, int penX, int penY) {
         const int first = static_cast<int>(vertices.size());
-        const int corners[kQuadVertices][2] = {{left, top}, {right, top}, {right, bottom},
-                                               {left, bottom}};
+        const int corners[kQuadVertices][2] = {
+            {0, 0}, {box.width(), 0}, {box.width(), box.height()}, {0, box.height()}};
         for (const auto& corner : corners) {
             SDL_Vertex vertex;
-            vertex.position.x = static_cast<float>(penX + corner[0]);
-            vertex.position.y = static_cast<float>(penY + corner[1]);
+            vertex.position.x = static_cast<float>(penX + box.firstColumn + corner[0]);
+            vertex.position.y = static_cast<float>(penY + box.firstRow + corner[1]);
             vertex.color = colour;
-            vertex.tex_coord.x = static_cast<float>(cellLeft + corner[0]) / textureWidth;
-            vertex.tex_coord.y = static_cast<float>(cellTop + corner[1]) / textureHeight;
+            vertex.tex_coord.x =
+                static_cast<float>(box.atlasX + corner[0]) / static_cast<float>(textureWidth);
+            vertex.tex_coord.y =
+                static_cast<float>(box.atlasY + corner[1]) / static_cast<float>(textureHeight);
             vertices.push_back(vertex);
         }
         const int order[kQuadIndices] = {0, 1, 2, 0, 2, 3};
@@ -139,23 +144,30 @@ qkfAtlas* qkf_atlas_create(SDL_Renderer* renderer, const qkFont* font) {
         return nullptr;
     }
     atlas->renderer = renderer;
-    atlas->cellWidth = font->width > 0 ? font->width : 0;
-    atlas->cellHeight = font->height > 0 ? font->height : 0;
     for (int code = 0; code < kGlyphSlots; ++code) {
         atlas->boxes[code] = glyph_box(*font, code);
     }
-    if (atlas->cellWidth == 0 || atlas->cellHeight == 0) {
+    if (font->width <= 0 || font->height <= 0) {
         return atlas;  // nothing to draw, so no texture
     }
-    const std::vector<Uint32> pixels = atlas_pixels(*font);
-    const int textureWidth = kAtlasColumns * atlas->cellWidth;
+    atlas->textureWidth = kAtlasColumns * font->width;
+    atlas->textureHeight = pack_boxes(atlas->boxes, atlas->textureWidth);
     atlas->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, textureWidth,
-                                       kAtlasRows * atlas->cellHeight);
-    if (atlas->texture == nullptr ||
-        SDL_UpdateTexture(atlas->texture, nullptr, pixels.data(),
-                          textureWidth * static_cast<int>(sizeof(Uint32))) != 0 ||
-        SDL_SetTextureBlendMode(atlas->texture, SDL_BLENDMODE_BLEND) != 0) {
+                                       SDL_TEXTUREACCESS_STREAMING, atlas->textureWidth,
+                                       atlas->textureHeight);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (atlas->texture == nullptr || SDL_LockTexture(atlas->texture, nullptr, &pixels, &pitch) != 0) {
+        qkf_atlas_destroy(atlas);
+        return nullptr;
+    }
+    for (int row = 0; row < atlas->textureHeight; ++row) {
+        std::memset(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch, 0,
+                    static_cast<std::size_t>(atlas->textureWidth) * sizeof(Uint32));
+    }
+    fill_atlas(*font, atlas->boxes, static_cast<Uint8*>(pixels), pitch);
+    SDL_UnlockTexture(atlas->texture);
+    if (SDL_SetTextureBlendMode(atlas->texture, SDL_BLENDMODE_BLEND) != 0) {
         qkf_atlas_destroy(atlas);
         return nullptr;
     }
@@ -196,8 +208,8 @@ int qkf_render_text(qkfAtlas* atlas, const qkfLayout* layout, int x, int y, cons
             continue;
         }
         const GlyphBox& box = atlas->boxes[code];
-        if (box.ink.lastColumn >= 0) {
-            atlas->add_quad(box, code, pen.x(), pen.y());
+        if (box.draws()) {
+            atlas->add_quad(box, pen.x(), pen.y());
         }
         pen.drew(box.ink);
     }
