@@ -1,8 +1,9 @@
 // The SDL2 renderer path: the ink boxes of a font's glyphs packed in one texture,
 // each pixel opaque where the glyph value differs from the font's transparent
-// value and fully transparent elsewhere. A text becomes one batch of
-// textured quads, one per drawing glyph trimmed to its ink, so the renderer
-// draws what the surface printer draws; the pen is the same one.
+// value and fully transparent elsewhere. A text becomes one copy per drawing
+// glyph, trimmed to its ink, which the renderer sends to the device as one
+// batch; blending opaque and fully transparent pixels draws exactly what the
+// surface printer draws, and the pen is the same one.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kAtlasColumns = 16;  // the atlas is as wide as 16 glyph cells
 constexpr Uint32 kOpaque = 0xFF000000u;
-constexpr int kQuadVertices = 4;
-constexpr int kQuadIndices = 6;
 
 // Where a glyph's ink lies in its cell (columns firstColumn..ink.lastColumn,
 // rows firstRow..ink.lowestRow) and where that box lies in the atlas.
@@ -106,30 +105,15 @@ struct qkfAtlas {
     int textureHeight = 0;
     SDL_Color colour{255, 255, 255, 255};
     GlyphBox boxes[kGlyphSlots];
-    // One text's quads; kept between calls so that drawing allocates nothing
-    // once the longest text has been seen.
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    // One text's glyph copies; kept between calls so that drawing allocates
+    // nothing once the longest text has been seen.
+    std::vector<SDL_Rect> sources;
+    std::vector<SDL_Rect> targets;
 
-    void add_quad(const GlyphBox& box, int penX, int penY) {
-        const int first = static_cast<int>(vertices.size());
-        const int corners[kQuadVertices][2] = {
-            {0, 0}, {box.width(), 0}, {box.width(), box.height()}, {0, box.height()}};
-        for (const auto& corner : corners) {
-            SDL_Vertex vertex;
-            vertex.position.x = static_cast<float>(penX + box.firstColumn + corner[0]);
-            vertex.position.y = static_cast<float>(penY + box.firstRow + corner[1]);
-            vertex.color = colour;
-            vertex.tex_coord.x =
-                static_cast<float>(box.atlasX + corner[0]) / static_cast<float>(textureWidth);
-            vertex.tex_coord.y =
-                static_cast<float>(box.atlasY + corner[1]) / static_cast<float>(textureHeight);
-            vertices.push_back(vertex);
-        }
-        const int order[kQuadIndices] = {0, 1, 2, 0, 2, 3};
-        for (const int corner : order) {
-            indices.push_back(first + corner);
-        }
+    void add_copy(const GlyphBox& box, int penX, int penY) {
+        sources.push_back(SDL_Rect{box.atlasX, box.atlasY, box.width(), box.height()});
+        targets.push_back(
+            SDL_Rect{penX + box.firstColumn, penY + box.firstRow, box.width(), box.height()});
     }
 };
 
@@ -199,8 +183,8 @@ int qkf_render_text(qkfAtlas* atlas, const qkfLayout* layout, int x, int y, cons
     if (atlas->texture == nullptr) {
         return 0;
     }
-    atlas->vertices.clear();
-    atlas->indices.clear();
+    atlas->sources.clear();
+    atlas->targets.clear();
     qkf_internal::TextPen pen(layout, x, y);
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
         const unsigned char code = static_cast<unsigned char>(*cursor);
@@ -209,16 +193,25 @@ int qkf_render_text(qkfAtlas* atlas, const qkfLayout* layout, int x, int y, cons
         }
         const GlyphBox& box = atlas->boxes[code];
         if (box.draws()) {
-            atlas->add_quad(box, pen.x(), pen.y());
+            atlas->add_copy(box, pen.x(), pen.y());
         }
         pen.drew(box.ink);
     }
-    if (atlas->indices.empty()) {
+    if (atlas->sources.empty()) {
         return 0;
     }
-    return SDL_RenderGeometry(atlas->renderer, atlas->texture, atlas->vertices.data(),
-                              static_cast<int>(atlas->vertices.size()), atlas->indices.data(),
-                              static_cast<int>(atlas->indices.size()));
+    const SDL_Color& colour = atlas->colour;
+    if (SDL_SetTextureColorMod(atlas->texture, colour.r, colour.g, colour.b) != 0) {
+        return -1;
+    }
+    // The renderer queues the copies and sends them to the device as one batch.
+    for (std::size_t i = 0; i < atlas->sources.size(); ++i) {
+        if (SDL_RenderCopy(atlas->renderer, atlas->texture, &atlas->sources[i],
+                           &atlas->targets[i]) != 0) {
+            return -1;
+        }
+    }
+    return 0;
 }
 
 int qkf_render_printtextf(qkfAtlas* atlas, int x, int y, const char* format, ...) {

@@ -55,9 +55,16 @@ void for_each_ink(const qkFont& font, int code, Visit visit) {
     int* const* glyph = font.glyphs[code];
     if (columns_back_to_back(glyph, width, height)) {
         const int* values = glyph[0];
+        // Ink is found in order, so the column only ever moves on: no division.
+        int column = 0;
+        std::int64_t columnStart = 0;
         scan_run(values, static_cast<std::int64_t>(width) * height, font.transparent,
                  [&](std::int64_t k) {
-                     visit(static_cast<int>(k / height), static_cast<int>(k % height), values[k]);
+                     while (k - columnStart >= height) {
+                         columnStart += height;
+                         ++column;
+                     }
+                     visit(column, static_cast<int>(k - columnStart), values[k]);
                  });
         return;
     }
