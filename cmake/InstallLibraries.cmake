@@ -45,6 +45,9 @@ foreach(component package IN ZIP_LISTS QKF_DEB_COMPONENTS QKF_DEB_PACKAGES)
                 ${QKF_PACKAGING_DIR}/debian/copyright
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endforeach()
+install(FILES ${QKF_PACKAGING_DIR}/debian/libqkfont0/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME libqkfont0
+        COMPONENT libraries)
 set(page ${PROJECT_BINARY_DIR}/packaging/qkfont.3.gz)
 add_custom_command(OUTPUT ${page}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging

@@ -35,16 +35,21 @@ qkfont_test.")
 
 set(CPACK_DEBIAN_LIBRARIES_PACKAGE_NAME libqkfont0)
 set(CPACK_DEBIAN_LIBRARIES_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_LIBRARIES_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_LIBRARIES_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+# The library cache is refreshed by dpkg's ldconfig trigger, as Debian asks.
+# CPack also writes postinst and postrm scripts that call ldconfig whenever a
+# package holds libraries; they are harmless beside the trigger, and the
+# package's lintian overrides say so.
+set(CPACK_DEBIAN_LIBRARIES_PACKAGE_CONTROL_EXTRA ${QKF_PACKAGING_DIR}/debian/libqkfont0/triggers)
 set(CPACK_COMPONENT_LIBRARIES_DESCRIPTION
 "bitmap fonts in .qkf files for games - runtime libraries
 qkFont draws, converts and uses pixel fonts for games and small programs.
 .
-This package holds the shared libraries: libqkfont (the font record, the
-.qkf reader and writer, text measurement), libqkfont-sdl (printer, window
-and sprite for SDL 1.2) and libqkfont-sdl2 (printer for SDL2 surfaces and
-renderers).")
+This package holds the shared libraries: libqkfont (the font record, its
+reader and writer of .qkf files, text measurement), libqkfont-sdl (printer,
+window and sprite for SDL 1.2) and libqkfont-sdl2 (printer for SDL2
+surfaces and renderers).")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libqkfont-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

@@ -91,9 +91,10 @@ cmake -S "$work/examples" -B "$work/examples/build" -DCMAKE_PREFIX_PATH="$root/u
 cmake --build "$work/examples/build" >/dev/null
 for program in "$work/examples/renderer_text" "$work/examples/surface_text" \
                "$work/examples/build/renderer_text" "$work/examples/build/surface_text"; do
-  ldd "$program" | grep -q "$root/$lib/libqkfont-sdl2.so.0" || {
+  libraries="$(ldd "$program")"
+  grep -q "$root/$lib/libqkfont-sdl2.so.0" <<<"$libraries" || {
     echo "$program does not use the unpacked library" >&2; exit 1; }
-  SDL_VIDEODRIVER=dummy timeout 60 "$program" "$root/usr/share/qkfont/demo/arial.qkf" 3 |
-    grep -q "drew 3 frames"
+  said="$(SDL_VIDEODRIVER=dummy timeout 60 "$program" "$root/usr/share/qkfont/demo/arial.qkf" 3)"
+  grep -q "drew 3 frames" <<<"$said" || { echo "$program: $said" >&2; exit 1; }
 done
 echo "package check passed: $(basename "$programs") $(basename "$runtime") $(basename "$development")"
