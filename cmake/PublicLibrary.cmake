@@ -27,8 +27,14 @@ function(qkf_add_public_library static shared output)
       VERSION ${PROJECT_VERSION}.0
       SOVERSION ${QKF_SOVERSION})
     # A library that leaves a symbol undefined fails here, not in a user's link.
+    # The version script lists what it exports.
     set(map ${CMAKE_CURRENT_SOURCE_DIR}/${output}.map)
-    target_link_options(${shared} PRIVATE -Wl,--no-undefined -Wl,--version-script=${map})
+    target_link_options(${shared} PRIVATE -Wl,--version-script=${map})
+    # Sanitizer runtimes come with the executables, so instrumented libraries
+    # leave their symbols undefined.
+    if(NOT QKF_SANITIZE AND NOT QKF_FUZZ)
+      target_link_options(${shared} PRIVATE -Wl,--no-undefined)
+    endif()
     set_property(TARGET ${shared} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
 endfunction()
