@@ -2,6 +2,13 @@
 # in the places a Debian user looks for them.
 include(GNUInstallDirs)
 
+# The Debian packages, one a component: the programs, the shared libraries and
+# what programs build against them with.
+set(QKF_DEB_COMPONENTS programs libraries development)
+set(QKF_DEB_PACKAGES qkfont libqkfont0 libqkfont-dev)
+# Everything below without a component of its own belongs to the programs.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
+
 set(QKF_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS qkfont qkf qkfont_test RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -41,5 +48,3 @@ add_custom_command(OUTPUT ${changelog}
   COMMAND ${QKF_GZIP} -9n -c ${QKF_PACKAGING_DIR}/debian/changelog > ${changelog}
   DEPENDS ${QKF_PACKAGING_DIR}/debian/changelog VERBATIM)
 add_custom_target(qkf_packaging_files ALL DEPENDS ${compressed} ${changelog})
-install(FILES ${changelog} ${QKF_PACKAGING_DIR}/debian/copyright
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/qkfont)

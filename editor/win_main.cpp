@@ -1,5 +1,6 @@
 // The editor's entry: the document is prepared first, because the main window
 // takes its size from the font, then the windows and the message loop.
+#include <cstdio>
 #include <cstring>
 
 #include "editor_app.h"
@@ -112,6 +113,11 @@ void release_resources() {
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLineTail, int) {
+    const CommandLineRequest request = command_line_request(commandLineTail);
+    if (request != CommandLineRequest::Document) {
+        std::fputs(command_line_answer(request).c_str(), stdout);
+        return 0;
+    }
     const StartupNotice notice = prepare_document(commandLineTail);
     create_windows(GetModuleHandleA(nullptr));
     show_startup_notice(notice, commandLineTail);

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "qkf_format_internal.h"
 #include "qkfont.h"
@@ -78,30 +81,58 @@ void finish_values(const qkFont* font, std::size_t valuesRead) {
     std::fill(values + valuesRead, values + count, font->transparent);
 }
 
-}  // namespace
+// Writes one line into the caller's buffer, cut to fit; the caller may pass none.
+class Reason {
+  public:
+    Reason(char* buffer, std::size_t bytes) : buffer_(buffer), bytes_(bytes) { say("%s", ""); }
 
-void read_font(qkFont* font, const char* path) {
+    template <typename... Values>
+    void say(const char* format, Values... values) {
+        if (buffer_ != nullptr && bytes_ > 0) {
+            std::snprintf(buffer_, bytes_, format, values...);
+        }
+    }
+
+  private:
+    char* buffer_;
+    std::size_t bytes_;
+};
+
+qkfReadStatus refuse_as_blank(qkFont* font, qkfReadStatus status) {
+    make_blank(font);
+    return font->width == qkf_internal::kBlankWidth ? status : QKF_READ_NO_MEMORY;
+}
+
+qkfReadStatus read_into(qkFont* font, const char* path, Reason& reason) {
     free_font(font);
     InputFile file(path);
     if (!file.is_open()) {
-        return;
+        reason.say("cannot open '%s': %s", path, std::strerror(errno));
+        return QKF_READ_CANNOT_OPEN;
     }
 
     unsigned char header[kQkfHeaderBytes];
     const qkf_internal::InputPiece headerPiece{header, sizeof header};
-    if (file.read(&headerPiece, 1) < sizeof header ||
+    const std::size_t headerRead = file.read(&headerPiece, 1);
+    if (headerRead < qkf_internal::kValueBytes ||
         decode_le32(header + qkf_internal::kMagicOffset) != kQkfMagic) {
-        make_blank(font);
-        return;
+        reason.say("'%s' is not a .qkf font (wrong magic number)", path);
+        return refuse_as_blank(font, QKF_READ_NOT_QKF);
+    }
+    if (headerRead < sizeof header) {
+        reason.say("'%s' ends inside the %d-byte header (%zu bytes)", path, kQkfHeaderBytes,
+                   headerRead);
+        return refuse_as_blank(font, QKF_READ_CUT_HEADER);
     }
     const int width = decode_le32(header + qkf_internal::kWidthOffset);
     const int height = decode_le32(header + qkf_internal::kHeightOffset);
     if (!size_accepted(width) || !size_accepted(height)) {
-        make_blank(font);
-        return;
+        reason.say("'%s' has size %d x %d, outside 0..%d", path, width, height, kMaxFontSide);
+        return refuse_as_blank(font, QKF_READ_BAD_SIZE);
     }
     if (!qkf_internal::allocate_glyph_storage(font, width, height)) {
-        return;
+        reason.say("not enough memory for the %d x %d font '%s'", width, height, path);
+        return QKF_READ_NO_MEMORY;
     }
     font->transparent = decode_le32(header + qkf_internal::kTransparentOffset);
 
@@ -112,4 +143,23 @@ void read_font(qkFont* font, const char* path) {
         kGlyphSlots * qkf_internal::glyph_file_bytes(width, height)};
     const std::size_t got = values.size > 0 ? file.read(&values, 1) : 0;
     finish_values(font, got / qkf_internal::kValueBytes);
+    const std::size_t stored = kStoredGlyphs * qkf_internal::glyph_file_bytes(width, height);
+    if (got < stored) {
+        reason.say("'%s' is short: %zu of its %zu bytes of glyph data", path, got, stored);
+        return QKF_READ_SHORT;
+    }
+    return QKF_READ_OK;
+}
+
+}  // namespace
+
+void read_font(qkFont* font, const char* path) {
+    Reason none(nullptr, 0);
+    read_into(font, path, none);
+}
+
+qkfReadStatus read_font_status(qkFont* font, const char* path, char* reason,
+                               std::size_t reasonBytes) {
+    Reason told(reason, reasonBytes);
+    return read_into(font, path, told);
 }

@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool x11-utils python3
-  libsdl-ttf2.0-dev
+  libsdl-ttf2.0-dev libsdl2-ttf-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   lintian libxml2-utils dpkg-dev fakeroot file
 )

@@ -416,6 +416,9 @@ bool parse_render_args(const std::vector<std::string>& args, RenderOptions* opti
     const std::vector<OptionRule> rules = {
         {{"-o", "--output"}, true, set_file(&options->output)},
         {{"--background"}, true, set_colour(&options->background, true, &options->opaque)},
+        {{"--letter-gap"}, true, set_number(0, kMaxAdvance, &options->letterGap)},
+        {{"--space-width"}, true, set_number(0, kMaxAdvance, &options->spaceWidth)},
+        {{"--text-file"}, true, set_file(&options->textFile)},
     };
     if (!parse_by_rules(args, rules,
                         {{&options->font, "the file name is empty", nullptr},
@@ -423,8 +426,13 @@ bool parse_render_args(const std::vector<std::string>& args, RenderOptions* opti
                         &options->help, error)) {
         return false;
     }
+    if (options->haveText && !options->textFile.empty()) {
+        *error = "render takes a TEXT or --text-file, not both" + try_help();
+        return false;
+    }
     return has_input_and_output("render", options->help,
-                                !options->font.empty() && options->haveText,
+                                !options->font.empty() &&
+                                    (options->haveText || !options->textFile.empty()),
                                 "a .qkf file and a text", options->output, error);
 }
 

@@ -62,6 +62,9 @@ struct RenderOptions {
     std::string font;
     std::string text;
     bool haveText = false;
+    std::string textFile;  // read the text from this file, "-" for standard input
+    int letterGap = 0;
+    int spaceWidth = -1;  // below 0: the blank is a glyph like any other
     std::string output;  // the PNG to write
     std::uint32_t background = 0;
     bool opaque = false;  // a background was given

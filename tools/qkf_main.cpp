@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "qkf_commands.h"
 #include "qkf_file.h"
+#include "qkfont_version.h"
 
 namespace qkf {
 namespace {
@@ -16,8 +17,8 @@ constexpr const char* kUsage =
     "       qkf convert FONT -o FILE [options]\n"
     "       qkf export FONT.qkf -o OUT [--format bdf|png|bmfont|c] [options]\n"
     "       qkf import IN -o FONT.qkf [--format bdf|png] [--colour RRGGBB]\n"
-    "       qkf render FONT.qkf TEXT -o OUT.png [--background RRGGBB]\n"
-    "       qkf --help\n"
+    "       qkf render FONT.qkf TEXT|--text-file FILE -o OUT.png [options]\n"
+    "       qkf --help | --version\n"
     "\n"
     "Commands:\n"
     "  info FILE       show a .qkf font's header and whether the file is complete;\n"
@@ -33,7 +34,8 @@ constexpr const char* kUsage =
     "                  width / 16 x height / 8)\n"
     "  render FONT.qkf TEXT\n"
     "                  draw TEXT as the text printer does into a PNG; a newline in\n"
-    "                  TEXT starts a new line\n"
+    "                  TEXT starts a new line; characters the font has no glyph\n"
+    "                  for are named in a warning\n"
     "\n"
     "Options of convert:\n"
     "  -o, --output FILE    the .qkf file to write (required)\n"
@@ -66,6 +68,10 @@ constexpr const char* kUsage =
     "Options of render:\n"
     "  -o, --output FILE    the PNG to write (required)\n"
     "  --background COLOUR  opaque background (default transparent)\n"
+    "  --text-file FILE     the text from a file ('-': standard input) instead of TEXT\n"
+    "  --letter-gap N       N more pixels after every glyph, 0 to 1000 (default 0)\n"
+    "  --space-width N      a space moves N pixels and draws nothing, 0 to 1000\n"
+    "                       (default: the space is drawn as its glyph)\n"
     "\n"
     "  -h, --help           show this help\n"
     "\n"
@@ -98,6 +104,10 @@ int run(const std::vector<std::string>& args) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "-h" || command == "--help" || command == "help") {
         std::fputs(kUsage, stdout);
+        return kExitSuccess;
+    }
+    if (command == "--version") {
+        std::printf("qkf %s\n", QKF_VERSION);
         return kExitSuccess;
     }
     if (command == "info")

@@ -2,23 +2,74 @@
 // PNG, for previews and documentation made in a build.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "formats/font_formats.h"
+#include "formats/text_layout.h"
+#include "input_file.h"
 #include "output_file.h"
 #include "qkf_commands.h"
 
 namespace qkf {
 
+namespace {
+
+// The text from the command line, a file or standard input; false with the
+// reason in *error.
+bool read_text(const RenderOptions& options, std::string* text, std::string* error) {
+    if (options.textFile.empty()) {
+        *text = options.text;
+        return true;
+    }
+    if (options.textFile != "-") {
+        return read_whole_file(options.textFile, text, error);
+    }
+    text->clear();
+    char block[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) {
+        text->append(block, got);
+    }
+    if (std::ferror(stdin)) {
+        *error = "cannot read the text from standard input";
+        return false;
+    }
+    return true;
+}
+
+void warn_of_missing_glyphs(const qkFont& font, const std::string& text) {
+    const std::vector<std::string> missing = characters_without_glyph(font, text);
+    if (missing.empty()) {
+        return;
+    }
+    std::string list;
+    for (const std::string& character : missing) {
+        list += (list.empty() ? "'" : ", '") + character + "'";
+    }
+    report_error("warning: the font has no glyph for " + list);
+}
+
+}  // namespace
+
 int run_render(const RenderOptions& options) {
+    std::string error;
+    std::string text;
+    if (!read_text(options, &text, &error)) {
+        report_error(error);
+        return kExitFailure;
+    }
     qkFont font;
     zero(&font);
     if (!load_input_font(options.font, &font)) {
         return kExitFailure;
     }
-    std::string error;
+    warn_of_missing_glyphs(font, text);
+    qkfLayout layout = qkf_default_layout();
+    layout.letterGap = options.letterGap;
+    layout.spaceWidth = options.spaceWidth;
     RgbaImage image;
     const bool rendered =
-        render_text(font, options.text, options.background, options.opaque, &image, &error);
+        render_text(font, text, options.background, options.opaque, &image, &error, &layout);
     free_font(&font);
     std::string png;
     if (!rendered || !encode_png(image, {}, &png, &error)) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor_state.h"
+#include "qkfont_version.h"
 
 namespace {
 
@@ -38,6 +39,29 @@ const char* read_sign(const char* text, bool* negative) {
 }
 
 }  // namespace
+
+CommandLineRequest command_line_request(const char* tail) {
+    const std::string argument = tail != nullptr ? tail : "";
+    if (argument == "--help" || argument == "-h") {
+        return CommandLineRequest::Help;
+    }
+    if (argument == "--version") {
+        return CommandLineRequest::Version;
+    }
+    return CommandLineRequest::Document;
+}
+
+std::string command_line_answer(CommandLineRequest request) {
+    switch (request) {
+        case CommandLineRequest::Help:
+            return "Usage: qkfont [FONT.qkf] | --help | --version\n";
+        case CommandLineRequest::Version:
+            return std::string("qkfont ") + QKF_VERSION + "\n";
+        case CommandLineRequest::Document:
+            break;
+    }
+    return "";
+}
 
 std::optional<std::string> command_line_path(const char* tail) {
     if (tail == nullptr || *tail == '\0') {

@@ -6,6 +6,13 @@
 #include <optional>
 #include <string>
 
+// What a command line asks of the editor: a document (or none) to edit, or, for
+// "--help" or "--version" alone, a line on standard output instead of a window.
+enum class CommandLineRequest { Document, Help, Version };
+CommandLineRequest command_line_request(const char* tail);
+// The line each request prints, newline included.
+std::string command_line_answer(CommandLineRequest request);
+
 // The path named by the command-line tail: one leading and one trailing double
 // quote removed, nothing else parsed. Nothing when the tail is empty.
 std::optional<std::string> command_line_path(const char* tail);

@@ -11,6 +11,7 @@
 
 #include "run_process.h"
 #include "scratch_folder.h"
+#include "qkfont_version.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ TEST_F(DemoProcessTest, RunsWithoutItsDataFilesAndReportsTheMissingPicture) {
     const auto run = run_demo(folder_.path());
     expect_console_lines(run);
     EXPECT_EQ(run.err, "Unable to load bitmap..logo1.bmp\n");
+}
+
+TEST_F(DemoProcessTest, AnswersVersionWithoutOpeningTheWindow) {
+    const auto run = testsupport::run_process({kProgram, "--version"});
+    EXPECT_TRUE(run.exited(0)) << testsupport::describe(run);
+    EXPECT_EQ(run.out, "qkfont_test " QKF_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

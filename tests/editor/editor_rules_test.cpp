@@ -1,6 +1,7 @@
 // The editor's text rules: command line, title, untitled check, messages, size fields,
 // and the About link's text.
 #include "editor_rules.h"
+#include "qkfont_version.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,31 @@ TEST(CommandLinePath, LongPathsDoNotFitTheFileName) {
     // A quoted 259-character path is a 261-character tail, and still fits.
     const std::string quoted = "\"" + std::string(259, 'b') + "\"";
     EXPECT_TRUE(path_fits(*command_line_path(quoted.c_str())));
+}
+
+TEST(CommandLineRequest, HelpAndVersionAloneAnswerInsteadOfOpening) {
+    struct RequestCase {
+        const char* tail;
+        CommandLineRequest request;
+    };
+    const RequestCase cases[] = {
+        {"--help", CommandLineRequest::Help},
+        {"-h", CommandLineRequest::Help},
+        {"--version", CommandLineRequest::Version},
+        {"", CommandLineRequest::Document},
+        {nullptr, CommandLineRequest::Document},
+        {"font.qkf", CommandLineRequest::Document},
+        {"--help.qkf", CommandLineRequest::Document},
+        {"--version --help", CommandLineRequest::Document},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.tail != nullptr ? c.tail : "(none)");
+        EXPECT_EQ(command_line_request(c.tail), c.request);
+    }
+    EXPECT_EQ(command_line_answer(CommandLineRequest::Help),
+              "Usage: qkfont [FONT.qkf] | --help | --version\n");
+    EXPECT_EQ(command_line_answer(CommandLineRequest::Version), "qkfont " QKF_VERSION "\n");
+    EXPECT_EQ(command_line_answer(CommandLineRequest::Document), "");
 }
 
 TEST(TitleText, AppendsTheWholeFileName) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run_qkf.h"
+#include "qkfont_version.h"
 
 namespace {
 
@@ -131,6 +132,14 @@ TEST_F(QkfArguments, HelpIsPrintedForEveryCommand) {
         EXPECT_NE(outcome.out.find("--antialias"), std::string::npos);
         EXPECT_EQ(outcome.err, "");
     }
+}
+
+TEST_F(QkfArguments, VersionIsTheProjectVersion) {
+    const Outcome outcome = run({"--version"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "qkf " QKF_VERSION "\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_NE(run({"--help"}).out.find("qkf --help | --version\n"), std::string::npos);
 }
 
 }  // namespace

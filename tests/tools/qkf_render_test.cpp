@@ -2,6 +2,7 @@
 // drawn by SDL_printtextf on a 32-bit surface must give the same pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,134 @@ TEST_F(QkfRender, BadInputFailsWithOneLineAndNoOutput) {
     for (const Case& c : cases) {
         const Outcome outcome = run(c.args);
         EXPECT_EQ(outcome.exitCode, 1) << c.error;
+        EXPECT_EQ(outcome.err, "qkf: " + c.error + "\n");
+        EXPECT_FALSE(tooltest::file_exists(out));
+    }
+}
+
+// Pictures from qkf render for the layout tests, read back.
+class QkfRenderLayout : public QkfRender {
+  protected:
+    void SetUp() override {
+        QkfRender::SetUp();
+        fontPath_ = path("printer.qkf");
+        printer_font().write(fontPath_);
+    }
+
+    Picture render(const std::vector<std::string>& extra, const std::string& input = "") {
+        const std::string out = path("layout.png");
+        std::vector<std::string> args = {"render", fontPath_};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"-o", out});
+        const Outcome outcome = run(args, "", input);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        Picture picture;
+        EXPECT_TRUE(tooltest::read_picture(out, &picture));
+        return picture;
+    }
+
+    std::string fontPath_;
+};
+
+// The picture of two glyphs equals the first glyph's picture with the second's
+// drawn over it `offset` columns to the right.
+void expect_composed(const Picture& both, const Picture& first, const Picture& second, int offset) {
+    ASSERT_EQ(both.width, std::max(first.width, offset + second.width));
+    ASSERT_EQ(both.height, std::max(first.height, second.height));
+    for (int y = 0; y < both.height; ++y) {
+        for (int x = 0; x < both.width; ++x) {
+            const bool inSecond = x >= offset && x - offset < second.width && y < second.height;
+            const std::uint8_t* expected = nullptr;
+            if (inSecond && second.pixel(x - offset, y)[3] != 0)
+                expected = second.pixel(x - offset, y);
+            else if (x < first.width && y < first.height && first.pixel(x, y)[3] != 0)
+                expected = first.pixel(x, y);
+            const std::uint8_t* got = both.pixel(x, y);
+            if (expected == nullptr) {
+                ASSERT_EQ(got[3], 0) << x << "," << y;
+            } else {
+                ASSERT_EQ(std::vector<std::uint8_t>(got, got + 4),
+                          std::vector<std::uint8_t>(expected, expected + 4))
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(QkfRenderLayout, LetterGapAndSpaceWidthMoveOnlyThePen) {
+    const Picture a = render({"a"});
+    const Picture c = render({"c"});
+    const int advance = a.width - 1;  // a lone glyph's picture ends on its rightmost ink
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int offset;
+    };
+    const Case cases[] = {
+        {"FormatRule", {"ac"}, advance},
+        {"LetterGap", {"ac", "--letter-gap", "3"}, advance + 3},
+        {"BlankRepeatsTheAdvanceAndTakesTheGap", {"a c", "--letter-gap=2"}, 2 * (advance + 2)},
+        {"SpaceWidth", {"a c", "--space-width", "4"}, advance + 4},
+        {"SpaceWidthWithGap", {"a  c", "--space-width", "4", "--letter-gap", "1"},
+         advance + 1 + 8},
+    };
+    for (const Case& layout : cases) {
+        SCOPED_TRACE(layout.name);
+        expect_composed(render(layout.args), a, c, layout.offset);
+    }
+}
+
+TEST_F(QkfRenderLayout, TextFromAFileOrStandardInputBeyondOneArgumentsLimit) {
+    const std::string text = "first line\nsecond  line\n\nlast";
+    const Picture fromArgument = render({text, "--letter-gap", "1"});
+    tooltest::write_bytes(path("text.txt"), std::vector<unsigned char>(text.begin(), text.end()));
+    const Picture fromFile = render({"--text-file", path("text.txt"), "--letter-gap", "1"});
+    const Picture fromInput = render({"--text-file", "-", "--letter-gap", "1"}, text);
+    EXPECT_EQ(fromFile.rgba, fromArgument.rgba);
+    EXPECT_EQ(fromInput.rgba, fromArgument.rgba);
+    EXPECT_EQ(fromInput.width, fromArgument.width);
+
+    // 140 KiB, more than one argument may hold: lines of 'i', which draws one
+    // pixel and does not move the pen, so the picture stays small.
+    std::string longText;
+    while (longText.size() < 140 * 1024)
+        longText += std::string(99, 'i') + "a\n";
+    const Picture tall = render({"--text-file", "-"}, longText + "a");
+    EXPECT_EQ(tall.width, render({"a"}).width);
+    EXPECT_GT(tall.height, 1000);
+}
+
+TEST_F(QkfRenderLayout, CharactersWithoutGlyphsAreNamedOnceInAWarning) {
+    const std::string out = path("warned.png");
+    const Outcome outcome =
+        run({"render", fontPath_, "a b\xC3\xA9\x80" "bb\xC3\xA9 c\xFF", "-o", out});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, "qkf: warning: the font has no glyph for 'b', '\xC3\xA9', '\\x80', "
+                           "'\\xFF'\n");
+    EXPECT_TRUE(tooltest::file_exists(out));
+    EXPECT_EQ(run({"render", fontPath_, "a c\nac", "-o", out}).err, "");
+}
+
+TEST_F(QkfRenderLayout, TextOptionsRefuseWhatTheyCannotUse) {
+    const std::string out = path("refused.png");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"render", fontPath_, "x", "--text-file", "t.txt", "-o", out}, 2,
+         "render takes a TEXT or --text-file, not both (try 'qkf --help')"},
+        {{"render", fontPath_, "--letter-gap", "-1", "x", "-o", out}, 2,
+         "option '--letter-gap' needs a whole number from 0 to 1000, not '-1'"},
+        {{"render", fontPath_, "--space-width", "1001", "x", "-o", out}, 2,
+         "option '--space-width' needs a whole number from 0 to 1000, not '1001'"},
+        {{"render", fontPath_, "--text-file", path("missing.txt"), "-o", out}, 1,
+         "cannot read '" + path("missing.txt") + "': No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.error;
         EXPECT_EQ(outcome.err, "qkf: " + c.error + "\n");
         EXPECT_FALSE(tooltest::file_exists(out));
     }

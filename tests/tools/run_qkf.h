@@ -54,9 +54,12 @@ class ScratchFolder : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(scratch_.made()); }
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
 
-    // Runs qkf in `workingFolder` (the scratch folder when empty).
-    Outcome run(const std::vector<std::string>& args, const std::string& workingFolder = "") const {
+    // Runs qkf in `workingFolder` (the scratch folder when empty), with `input`
+    // on its standard input.
+    Outcome run(const std::vector<std::string>& args, const std::string& workingFolder = "",
+                const std::string& input = "") const {
         testsupport::ProcessOptions options;
+        options.input = input;
         options.workingFolder = workingFolder.empty() ? folder_ : workingFolder;
         options.timeout = std::chrono::seconds(kRunSeconds);
         // A sanitizer build lists the leak suppressions it used on stderr at exit;

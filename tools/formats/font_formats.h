@@ -7,6 +7,7 @@
 #pragma once
 
 #include <qkfont.h>
+#include <qkfont_layout.h>
 
 #include <cstdint>
 #include <string>
@@ -86,8 +87,9 @@ struct RgbaImage {
 // enough for every pixel drawn (at least 1 x 1): background `background` when
 // opaque, else transparent black. A glyph pixel gets the low 24 bits of its
 // value, opaque. False with a one-line reason for a picture too large to make.
+// The glyphs are placed by the layout options when given, else by the format's rule.
 bool render_text(const qkFont& font, const std::string& text, std::uint32_t background, bool opaque,
-                 RgbaImage* image, std::string* error);
+                 RgbaImage* image, std::string* error, const qkfLayout* layout = nullptr);
 
 // PNG encoding and decoding (libpng), with tEXt chunks.
 struct PngText {

@@ -12,10 +12,10 @@ constexpr int kRgbaBytes = 4;
 constexpr long long kMaxRenderPixels = 1LL << 26;
 
 bool render_text(const qkFont& font, const std::string& text, std::uint32_t background, bool opaque,
-                 RgbaImage* rendered, std::string* error) {
+                 RgbaImage* rendered, std::string* error, const qkfLayout* layout) {
     // First pass: how far the drawn pixels reach, so the picture fits them.
     int right = 0, bottom = 0;
-    lay_out_text(font, 0, 0, text, [&](int x, int y, int) {
+    lay_out_text(font, layout, 0, 0, text, [&](int x, int y, int) {
         right = std::max(right, x + 1);
         bottom = std::max(bottom, y + 1);
     });
@@ -36,7 +36,7 @@ bool render_text(const qkFont& font, const std::string& text, std::uint32_t back
                                            opaque ? std::uint8_t{0xFF} : std::uint8_t{0}};
     for (std::size_t at = 0; at < image.pixels.size(); at += kRgbaBytes)
         std::copy(fill, fill + kRgbaBytes, image.pixels.begin() + static_cast<std::ptrdiff_t>(at));
-    lay_out_text(font, 0, 0, text, [&](int x, int y, int value) {
+    lay_out_text(font, layout, 0, 0, text, [&](int x, int y, int value) {
         const std::uint32_t colour = static_cast<std::uint32_t>(value);
         std::uint8_t* pixel =
             &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * kRgbaBytes];

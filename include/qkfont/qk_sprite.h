@@ -6,7 +6,7 @@
 #include "qk_hwnd.h"
 #include "qk_object.h"
 
-class qkSprite : public qkObject {
+class QKF_API qkSprite : public qkObject {
   public:
     qkHwnd* hwnd;
     SDL_Surface* surface;  // owned; null while there is no picture

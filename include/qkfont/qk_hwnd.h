@@ -6,12 +6,14 @@
 
 #include <cstdio>
 
+#include "qkfont_export.h"
+
 // SDL_MUSTLOCK's flag mask: hardware, asynchronous-blit and RLE surfaces.
 constexpr Uint32 kMustLockFlags = SDL_HWSURFACE | SDL_ASYNCBLIT | SDL_RLEACCEL;
 
 // Kept without a constructor so that a global instance starts zeroed; init()
 // sets it up.
-class qkHwnd {
+class QKF_API qkHwnd {
   public:
     void (*onRender)(int);
     void (*onKeyDown)(int);

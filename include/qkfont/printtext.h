@@ -11,7 +11,7 @@ constexpr int kPrintTextBufferBytes = 5000;
 // starts on the rightmost drawn column of the one before; a newline returns to
 // x and moves down by the largest glyph row drawn so far in this call. Codes
 // 128-255 have no glyph and are skipped. The surface is not pushed to the display.
-void SDL_printtextf(qkFont* font, qkHwnd* hwnd, int x, int y, const char* format, ...)
+QKF_API void SDL_printtextf(qkFont* font, qkHwnd* hwnd, int x, int y, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 5, 6)))
 #endif
