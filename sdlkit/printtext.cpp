@@ -140,8 +140,9 @@ void draw_glyph(SDL_Surface* screen, PixelMapper& mapper, Pen& pen, int* const* 
 struct GlyphInk {
     bool found = false;
     bool oneColour = true;
-    std::size_t begin = 0;
+    std::size_t begin = 0;  // in the offsets
     std::size_t end = 0;
+    std::size_t valueBegin = 0;  // in the values: one when oneColour, else one a pixel
     int advance = -1;
     int lowestRow = -1;
 };
@@ -164,6 +165,7 @@ class RawList {
         return items_.get() + size_;
     }
     void grow_by(std::size_t count) { size_ += count; }
+    void shrink_to(std::size_t size) { size_ = size; }
     std::size_t size() const { return size_; }
     const Value* data() const { return items_.get(); }
 
@@ -185,7 +187,12 @@ class DirectTarget {
     }
 
     DirectTarget(SDL_Surface* screen, int width, int height, int transparent)
-        : screen_(screen), width_(width), height_(height), transparent_(transparent) {}
+        : screen_(screen),
+          width_(width),
+          height_(height),
+          transparent_(transparent),
+          reciprocal_(height > 0 ? (std::uint64_t{1} << 32) / static_cast<std::uint64_t>(height) + 1
+                                 : 0) {}
 
     bool holds(int x, int y) const {
         return x >= 0 && y >= 0 && x <= screen_->w - width_ && y <= screen_->h - height_;
@@ -228,7 +235,7 @@ class DirectTarget {
     template <typename Pixel>
     void store(Uint8* origin, const GlyphInk& ink, PixelMapper& mapper) const {
         const std::int32_t* offsets = offsets_.data();
-        const int* values = values_.data();
+        const int* values = values_.data() + ink.valueBegin - ink.begin;
         if (ink.begin == ink.end) {
             return;
         }
@@ -250,6 +257,7 @@ class DirectTarget {
     void find_ink(GlyphInk& ink, int* const* glyph, bool contiguous) {
         ink.found = true;
         ink.begin = offsets_.size();
+        ink.valueBegin = values_.size();
         if (contiguous) {
             find_run(ink, glyph[0], 0, width_ * height_);
         } else {
@@ -258,6 +266,9 @@ class DirectTarget {
             }
         }
         ink.end = offsets_.size();
+        if (ink.oneColour && ink.end > ink.begin) {
+            values_.shrink_to(ink.valueBegin + 1);
+        }
     }
 
     // Appends the ink of `count` values that start at row 0 of `firstColumn`.
@@ -271,51 +282,48 @@ class DirectTarget {
         }
         std::int32_t* offsets = offsets_.reserve_more(static_cast<std::size_t>(found));
         int* inkValues = values_.reserve_more(static_cast<std::size_t>(found));
-        const Cell* cells = this->cells() + static_cast<std::ptrdiff_t>(firstColumn) * height_;
+        // Locals, not members: the stores below could alias the members.
         const std::uint16_t* positions = positions_.data();
+        const std::int32_t pitch = screen_->pitch;
+        const std::int32_t bytes = screen_->format->BytesPerPixel;
+        const std::int32_t height = height_;
+        const std::uint64_t reciprocal = reciprocal_;
+        const std::int32_t firstOffset = firstColumn * bytes;
         int lowestRow = ink.lowestRow;
         for (int n = 0; n < found; ++n) {
-            const Cell cell = cells[positions[n]];
-            offsets[n] = cell.offset;
-            inkValues[n] = values[positions[n]];
-            lowestRow = cell.row > lowestRow ? cell.row : lowestRow;
+            const std::uint32_t position = positions[n];
+            const auto column = static_cast<std::int32_t>((position * reciprocal) >> 32);
+            const std::int32_t row = static_cast<std::int32_t>(position) - column * height;
+            offsets[n] = firstOffset + column * bytes + row * pitch;
+            inkValues[n] = values[position];
+            lowestRow = row > lowestRow ? row : lowestRow;
         }
-        const int firstValue = ink.begin < offsets_.size() ? values_.data()[ink.begin] : inkValues[0];
-        bool oneColour = ink.oneColour;
+        const int firstValue =
+            values_.size() > ink.valueBegin ? values_.data()[ink.valueBegin] : inkValues[0];
+        unsigned differs = 0;
         for (int n = 0; n < found; ++n) {
-            oneColour = oneColour && inkValues[n] == firstValue;
+            differs |= static_cast<unsigned>(inkValues[n] ^ firstValue);
         }
+        const bool oneColour = ink.oneColour && differs == 0;
         offsets_.grow_by(static_cast<std::size_t>(found));
         values_.grow_by(static_cast<std::size_t>(found));
         ink.oneColour = oneColour;
         ink.lowestRow = lowestRow;
-        ink.advance = firstColumn + positions[found - 1] / height_;
+        ink.advance = firstColumn + column_of(positions[found - 1]);
     }
 
-    // Each value's byte offset from the glyph's top-left pixel and its row, in
-    // the font's column-then-row order; made when the first glyph is found.
-    struct Cell {
-        std::int32_t offset;
-        std::int32_t row;
-    };
-    const Cell* cells() {
-        if (!cells_) {
-            cells_.reset(new Cell[static_cast<std::size_t>(width_) * height_]);
-            Cell* cell = cells_.get();
-            for (int i = 0; i < width_; ++i) {
-                for (int j = 0; j < height_; ++j) {
-                    *cell++ = Cell{j * screen_->pitch + i * screen_->format->BytesPerPixel, j};
-                }
-            }
-        }
-        return cells_.get();
+    // The column of a position in a glyph, position / height, by multiplying
+    // with a rounded-up reciprocal: exact for positions below 2^16 and heights
+    // below 2^16, and far cheaper than a division for every pixel found.
+    int column_of(std::uint32_t position) const {
+        return static_cast<int>((position * reciprocal_) >> 32);
     }
 
     SDL_Surface* screen_;
     int width_;
     int height_;
     int transparent_;
-    std::unique_ptr<Cell[]> cells_;
+    std::uint64_t reciprocal_;
     std::vector<std::uint16_t> positions_;  // the ink of the run being found
     RawList<std::int32_t> offsets_;
     RawList<int> values_;
