@@ -6,20 +6,20 @@
 #include "formats/font_formats.h"
 #include "output_file.h"
 #include "qkf_commands.h"
+#include "text_glyphs.h"
 
 namespace qkf {
 
 int run_render(const RenderOptions& options) {
-    qkFont font;
-    zero(&font);
-    if (!load_input_font(options.font, &font)) {
+    std::string error;
+    TextGlyphs glyphs;
+    if (!glyphs.load(options.font, options.text, &error)) {
+        report_error(error);
         return kExitFailure;
     }
-    std::string error;
     RgbaImage image;
-    const bool rendered =
-        render_text(font, options.text, options.background, options.opaque, &image, &error);
-    free_font(&font);
+    const bool rendered = render_text(glyphs.font(), options.text, options.background,
+                                      options.opaque, &image, &error);
     std::string png;
     if (!rendered || !encode_png(image, {}, &png, &error)) {
         report_error("cannot render: " + error);
