@@ -15,7 +15,11 @@ namespace {
 constexpr std::size_t kSignatureBytes = 8;
 constexpr int kRgbaBytes = 4;
 // Fast compression: a font sheet is mostly long runs, and a 250 x 250 font's
-// sheet is 32 MB of pixels.
+// sheet is 32 MB of pixels. Measured on `qkf render` of a 55-character line
+// with a 120 x 120 font (a 2679 x 109 picture), without filtering: levels 1 to
+// 3 take 1.8 to 2.1 ms, 4 and 5 take 3.3 ms, 6 takes 13 ms and 9 takes 139 ms,
+// for 29, 24, 17, 12 and 8.5 KB; filtering every row costs 20 ms or more at any
+// level. Level 1 is the fastest, and the pictures are small at any level.
 constexpr int kCompressionLevel = 1;
 // No ancillary chunk a sheet needs comes near this.
 constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
