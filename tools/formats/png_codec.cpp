@@ -168,6 +168,46 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
 }
 
 // What a picture to encode looks like to libpng.
+// Packs indices of `Bits` bits (1, 2 or 4) into bytes, leftmost pixel in the
+// highest bits, as PNG stores them; libpng's own packing takes a general
+// path for every pixel, several times slower on a sheet of millions.
+template <int Bits>
+void pack_rows(const IndexedImage& image, std::size_t rowBytes, std::uint8_t* out) {
+    constexpr int kPerByte = 8 / Bits;
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    const std::size_t whole = width / kPerByte;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+        const std::uint8_t* in = image.indices.data() + y * width;
+        std::uint8_t* row = out + y * rowBytes;
+        for (std::size_t b = 0; b < whole; ++b, in += kPerByte) {
+            unsigned byte = 0;
+            for (int k = 0; k < kPerByte; ++k)
+                byte = (byte << Bits) | in[k];
+            row[b] = static_cast<std::uint8_t>(byte);
+        }
+        const std::size_t rest = width - whole * kPerByte;
+        if (rest > 0) {
+            unsigned byte = 0;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(kPerByte); ++k)
+                byte = (byte << Bits) | (k < rest ? in[k] : 0u);
+            row[whole] = static_cast<std::uint8_t>(byte);
+        }
+    }
+}
+
+// The indices packed `bits` to a pixel into *packed; returns the bytes a row.
+std::size_t pack_indices(const IndexedImage& image, int bits, std::vector<std::uint8_t>* packed) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(image.width) * bits + 7) / 8;
+    packed->resize(rowBytes * static_cast<std::size_t>(image.height));
+    if (bits == 1)
+        pack_rows<1>(image, rowBytes, packed->data());
+    else if (bits == 2)
+        pack_rows<2>(image, rowBytes, packed->data());
+    else
+        pack_rows<4>(image, rowBytes, packed->data());
+    return rowBytes;
+}
+
 struct EncodeShape {
     int width = 0;
     int height = 0;
@@ -209,8 +249,6 @@ bool encode_with_libpng(WriteState* state, const EncodeShape* shape, std::vector
     if (!texts->empty())
         png_set_text(png, info, texts->data(), static_cast<int>(texts->size()));
     png_write_info(png, info);
-    if (shape->bitDepth < 8)
-        png_set_packing(png);
     png_write_image(png, rows->data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -334,8 +372,13 @@ bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& t
     shape.bitDepth = entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
     shape.palette = &palette;
     shape.alpha = &alpha;
-    return encode(shape, image.indices.data(), static_cast<std::size_t>(image.width), texts, png,
-                  error);
+    if (shape.bitDepth == 8) {
+        return encode(shape, image.indices.data(), static_cast<std::size_t>(image.width), texts,
+                      png, error);
+    }
+    std::vector<std::uint8_t> packed;
+    const std::size_t rowBytes = pack_indices(image, shape.bitDepth, &packed);
+    return encode(shape, packed.data(), rowBytes, texts, png, error);
 }
 
 }  // namespace qkf
