@@ -96,6 +96,20 @@ inline std::uint32_t ink_mask_of_first(const int* values, int count, int transpa
     return ink_mask16(padded, transparent);
 }
 
+// Index of the lowest set bit of a non-zero 64-bit mask.
+inline int lowest_bit64(std::uint64_t mask) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(mask);
+#else
+    int index = 0;
+    while ((mask & 1u) == 0) {
+        mask >>= 1;
+        ++index;
+    }
+    return index;
+#endif
+}
+
 // Index of the lowest set bit of a non-zero mask.
 inline int lowest_bit(std::uint32_t mask) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -138,10 +152,10 @@ inline constexpr BitPositions kBitPositions = make_bit_positions();
 constexpr int kPositionSlack = 2 * kStep;
 
 // Writes the index of every value among the first `count` (at most 65536) that
-// differs from transparent, in order, and returns how many there are. Eight
-// indices are written per eight values whatever their ink, and the cursor moves
-// by the count: no jump depends on the ink, which a processor cannot foresee.
-// `out` needs room for count + kPositionSlack entries.
+// differs from transparent, in order, and returns how many there are. Within a
+// step with ink, eight indices are written per eight values whatever their ink
+// and the cursor moves by the count, so no jump depends on single pixels, which
+// a processor cannot foresee. `out` needs room for count + kPositionSlack entries.
 inline int ink_positions(const int* values, int count, int transparent, std::uint16_t* out) {
     std::uint16_t* cursor = out;
     const auto emit = [&cursor](std::uint32_t mask, int base) {
@@ -162,11 +176,25 @@ inline int ink_positions(const int* values, int count, int transparent, std::uin
             cursor += kBitPositions.counts[byte];
         }
     };
-    int base = 0;
-    for (; count - base >= kStep; base += kStep) {
-        emit(ink_mask16(values + base, transparent), base);
+    // Blocks of 64 steps: first every step's mask and a word of the steps with
+    // any ink, then the positions of those steps only, so the transparent
+    // stretches of a large glyph cost their comparisons and nothing more.
+    constexpr int kBlockSteps = 64;
+    for (int block = 0; block < count; block += kBlockSteps * kStep) {
+        std::uint32_t masks[kBlockSteps];
+        std::uint64_t inked = 0;
+        const int blockValues = count - block < kBlockSteps * kStep ? count - block
+                                                                      : kBlockSteps * kStep;
+        for (int step = 0; step * kStep < blockValues; ++step) {
+            const int at = block + step * kStep;
+            masks[step] = ink_mask_of_first(values + at, count - at, transparent);
+            inked |= static_cast<std::uint64_t>(masks[step] != 0) << step;
+        }
+        for (; inked != 0; inked &= inked - 1u) {
+            const int step = lowest_bit64(inked);
+            emit(masks[step], block + step * kStep);
+        }
     }
-    emit(ink_mask_of_first(values + base, count - base, transparent), base);
     return static_cast<int>(cursor - out);
 }
 

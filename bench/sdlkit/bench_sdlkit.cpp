@@ -273,17 +273,18 @@ class TtfPeer {
     std::vector<CachedLine> cached_;
 };
 
-void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
-    TtfPeer peer(em);
+// Times `draw` once a frame after `prepare` (which fills SDL_ttf's caches) has
+// drawn something; both return false when SDL_ttf fails.
+template <typename Prepare, typename Draw>
+void run_ttf_frames(benchmark::State& state, Prepare prepare, Draw draw) {
     clear_screen();
-    // Fills the glyph cache and checks that something was drawn.
-    if (!peer.draw_demo_texts() || screen_bytes() == std::string(screen_bytes().size(), '\0')) {
+    if (!prepare() || screen_bytes() == std::string(screen_bytes().size(), '\0')) {
         state.SkipWithError("SDL_ttf drew nothing");
         return;
     }
     for (auto _ : state) {
         const double start = thread_seconds();
-        const bool drawn = peer.draw_demo_texts();
+        const bool drawn = draw();
         state.SetIterationTime(thread_seconds() - start);
         if (!drawn) {
             state.SkipWithError("SDL_ttf failed");
@@ -293,24 +294,17 @@ void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
     }
 }
 
+void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
+    TtfPeer peer(em);
+    run_ttf_frames(
+        state, [&] { return peer.draw_demo_texts(); }, [&] { return peer.draw_demo_texts(); });
+}
+
 void BM_TtfCachedLines(benchmark::State& state, int em) {
     TtfPeer peer(em);
-    clear_screen();
-    if (!peer.cache_lines() || !peer.blit_cached() ||
-        screen_bytes() == std::string(screen_bytes().size(), '\0')) {
-        state.SkipWithError("SDL_ttf drew nothing");
-        return;
-    }
-    for (auto _ : state) {
-        const double start = thread_seconds();
-        const bool drawn = peer.blit_cached();
-        state.SetIterationTime(thread_seconds() - start);
-        if (!drawn) {
-            state.SkipWithError("SDL_ttf failed");
-            break;
-        }
-        benchmark::ClobberMemory();
-    }
+    run_ttf_frames(
+        state, [&] { return peer.cache_lines() && peer.blit_cached(); },
+        [&] { return peer.blit_cached(); });
 }
 
 // Every pixel the printer sets, in its order (a pixel drawn twice is listed

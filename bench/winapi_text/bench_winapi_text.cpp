@@ -58,13 +58,8 @@ BENCHMARK(BM_TextOutLine);
 
 // A glyph's image blended onto the paper, and where it goes.
 struct BlendedGlyph {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int advance = 0;
-    std::vector<std::uint8_t> coverage;
-    std::vector<std::uint32_t> pixels;  // valid where coverage is not 0
+    fontengine::Glyph glyph;
+    std::vector<std::uint32_t> pixels;  // valid where the coverage is not 0
 };
 
 void BM_StoreBlendedGlyphs(benchmark::State& state) {
@@ -79,13 +74,7 @@ void BM_StoreBlendedGlyphs(benchmark::State& state) {
     int lineWidth = 0;
     for (int i = 0; i < kLineLength; ++i) {
         const fontengine::Glyph& glyph = engine->glyph(static_cast<unsigned char>(kLine[i]));
-        BlendedGlyph blended;
-        blended.left = glyph.left;
-        blended.top = glyph.top;
-        blended.width = glyph.width;
-        blended.height = glyph.height;
-        blended.advance = glyph.advance;
-        blended.coverage = glyph.coverage;
+        BlendedGlyph blended{glyph, {}};
         for (const std::uint8_t coverage : glyph.coverage)
             blended.pixels.push_back(fontengine::blend_colour(kInk, kPaper, coverage));
         glyphs.push_back(std::move(blended));
@@ -99,14 +88,15 @@ void BM_StoreBlendedGlyphs(benchmark::State& state) {
             std::fill(row + kX, row + kX + lineWidth, kPaper);
         }
         int pen = kX;
-        for (const BlendedGlyph& glyph : glyphs) {
+        for (const BlendedGlyph& blended : glyphs) {
+            const fontengine::Glyph& glyph = blended.glyph;
             for (int gy = 0; gy < glyph.height; ++gy) {
                 std::uint32_t* row =
                     pixels.data() + static_cast<std::size_t>(kY + glyph.top + gy) * kWidth;
                 const std::size_t start = static_cast<std::size_t>(gy) * glyph.width;
                 for (int gx = 0; gx < glyph.width; ++gx) {
                     if (glyph.coverage[start + gx] != 0)
-                        row[pen + glyph.left + gx] = glyph.pixels[start + gx];
+                        row[pen + glyph.left + gx] = blended.pixels[start + gx];
                 }
             }
             pen += glyph.advance;
