@@ -76,7 +76,7 @@ TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
         // One glyph in a single colour, as most fonts are drawn.
         for (int i = 0; i < 7; ++i) {
             for (int j = 0; j < 9; ++j) {
-                font.glyphs['m'][i][j] = (i + j) % 3 == 0 ? 0x00FF8040 : font.transparent;
+                font.glyphs[static_cast<unsigned char>('m')][i][j] = (i + j) % 3 == 0 ? 0x00FF8040 : font.transparent;
             }
         }
 
