@@ -183,8 +183,8 @@ inline int ink_positions(const int* values, int count, int transparent, std::uin
     for (int block = 0; block < count; block += kBlockSteps * kStep) {
         std::uint32_t masks[kBlockSteps];
         std::uint64_t inked = 0;
-        const int blockValues = count - block < kBlockSteps * kStep ? count - block
-                                                                      : kBlockSteps * kStep;
+        const int blockValues =
+            count - block < kBlockSteps * kStep ? count - block : kBlockSteps * kStep;
         for (int step = 0; step * kStep < blockValues; ++step) {
             const int at = block + step * kStep;
             masks[step] = ink_mask_of_first(values + at, count - at, transparent);

@@ -228,8 +228,7 @@ void BM_WriteBaseline(benchmark::State& state, BenchFiles& files) {
 
 void BM_WriteFont(benchmark::State& state, BenchFiles& files) {
     const std::string path = files.output("written.qkf");
-    run_writes(state, "write_font failed",
-               [&] { return write_font(files.font(), path.c_str()); });
+    run_writes(state, "write_font failed", [&] { return write_font(files.font(), path.c_str()); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.input_size()));
 }
 
@@ -285,8 +284,8 @@ std::vector<RatioTarget> register_benchmarks() {
         targets.push_back({written, writeBaseline, kMaxTimeRatio});
     }
     const SizeCase& largest = kSizes[1];
-    const std::string wallBaseline = register_one("BM_WriteBaseline", largest, BM_WriteBaseline,
-                                                  largest.writes, Clock::kWall);
+    const std::string wallBaseline =
+        register_one("BM_WriteBaseline", largest, BM_WriteBaseline, largest.writes, Clock::kWall);
     const std::string wallWritten =
         register_one("BM_WriteFont", largest, BM_WriteFont, largest.writes, Clock::kWall);
     targets.push_back({wallWritten, wallBaseline, kMaxTimeRatio});

@@ -199,9 +199,9 @@ class TtfPeer {
         char text[kPrintTextBufferBytes];
         std::snprintf(text, sizeof text, kSecondFormat, kPrintedValue, kPrintedValue,
                       kPrintedValue);
-        return for_each_line(kFirstText, 0, 0, [this](const char* line, int x, int y) {
-                   return cache_line(line, x, y);
-               }) &&
+        return for_each_line(
+                   kFirstText, 0, 0,
+                   [this](const char* line, int x, int y) { return cache_line(line, x, y); }) &&
                for_each_line(text, kSecondX, kSecondY, [this](const char* line, int x, int y) {
                    return cache_line(line, x, y);
                });

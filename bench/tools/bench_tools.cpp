@@ -155,24 +155,20 @@ void import_once(const std::string& input, const std::string& output) {
 }
 
 void BM_ExportBdf(benchmark::State& state) {
-    run_by_cpu(state, [] {
-        export_once<false>(files().path("input.qkf"), files().path("output.bdf"));
-    });
+    run_by_cpu(state,
+               [] { export_once<false>(files().path("input.qkf"), files().path("output.bdf")); });
 }
 void BM_ExportPng(benchmark::State& state) {
-    run_by_cpu(state, [] {
-        export_once<true>(files().path("input.qkf"), files().path("output.png"));
-    });
+    run_by_cpu(state,
+               [] { export_once<true>(files().path("input.qkf"), files().path("output.png")); });
 }
 void BM_ImportBdf(benchmark::State& state) {
-    run_by_cpu(state, [] {
-        import_once<false>(files().path("input.bdf"), files().path("from_bdf.qkf"));
-    });
+    run_by_cpu(state,
+               [] { import_once<false>(files().path("input.bdf"), files().path("from_bdf.qkf")); });
 }
 void BM_ImportPng(benchmark::State& state) {
-    run_by_cpu(state, [] {
-        import_once<true>(files().path("input.png"), files().path("from_png.qkf"));
-    });
+    run_by_cpu(state,
+               [] { import_once<true>(files().path("input.png"), files().path("from_png.qkf")); });
 }
 
 BENCHMARK(BM_ReadWriteQkf)->Unit(benchmark::kMillisecond)->UseManualTime();

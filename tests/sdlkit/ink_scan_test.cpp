@@ -123,8 +123,8 @@ TEST(InkScanTest, PositionsListEveryInkValueInOrder) {
                     expected.push_back(static_cast<std::uint16_t>(k));
                 }
             }
-            std::vector<std::uint16_t> positions(
-                static_cast<std::size_t>(count) + ink_scan::kPositionSlack);
+            std::vector<std::uint16_t> positions(static_cast<std::size_t>(count) +
+                                                 ink_scan::kPositionSlack);
             const int found = ink_scan::ink_positions(run.get(), count, -1, positions.data());
             positions.resize(static_cast<std::size_t>(found));
             EXPECT_EQ(positions, expected) << count << " values, pattern " << pattern;

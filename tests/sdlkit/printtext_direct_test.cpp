@@ -36,9 +36,9 @@ constexpr int kSurfaceWidth = 61;
 constexpr int kSurfaceHeight = 37;
 
 SDL_Surface* make_surface(const SurfaceFormat& format) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kSurfaceWidth, kSurfaceHeight,
-                                                format.bitsPerPixel, format.rMask, format.gMask,
-                                                format.bMask, 0);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, kSurfaceWidth, kSurfaceHeight, format.bitsPerPixel,
+                             format.rMask, format.gMask, format.bMask, 0);
     if (surface != nullptr) {
         std::memset(surface->pixels, kGuard, static_cast<std::size_t>(surface->pitch) * surface->h);
     }
@@ -47,7 +47,8 @@ SDL_Surface* make_surface(const SurfaceFormat& format) {
 
 std::vector<Uint8> memory_of(const SDL_Surface* surface) {
     const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
-    return std::vector<Uint8>(pixels, pixels + static_cast<std::size_t>(surface->pitch) * surface->h);
+    return std::vector<Uint8>(pixels,
+                              pixels + static_cast<std::size_t>(surface->pitch) * surface->h);
 }
 
 struct PrintCall {
@@ -76,7 +77,8 @@ TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
         // One glyph in a single colour, as most fonts are drawn.
         for (int i = 0; i < 7; ++i) {
             for (int j = 0; j < 9; ++j) {
-                font.glyphs[static_cast<unsigned char>('m')][i][j] = (i + j) % 3 == 0 ? 0x00FF8040 : font.transparent;
+                font.glyphs[static_cast<unsigned char>('m')][i][j] =
+                    (i + j) % 3 == 0 ? 0x00FF8040 : font.transparent;
             }
         }
 
@@ -112,9 +114,8 @@ TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
         for (std::size_t i = 0; i < want.size(); ++i) {
             if (got[i] != want[i]) {
                 const std::size_t pitch = static_cast<std::size_t>(printed->pitch);
-                ADD_FAILURE() << "first difference at byte " << i % pitch << " of row "
-                              << i / pitch << ": " << int{got[i]} << " instead of "
-                              << int{want[i]};
+                ADD_FAILURE() << "first difference at byte " << i % pitch << " of row " << i / pitch
+                              << ": " << int{got[i]} << " instead of " << int{want[i]};
                 break;
             }
         }

@@ -136,8 +136,8 @@ bool BdfReader::number(std::size_t index, int minimum, int maximum, int* value) 
         parsed = -parsed;
     if (!digits || parsed < minimum || parsed > maximum) {
         return fail(std::string(words_[0]) + " value '" + std::string(word) +
-                    "' is not a whole number from " +
-                    std::to_string(minimum) + " to " + std::to_string(maximum));
+                    "' is not a whole number from " + std::to_string(minimum) + " to " +
+                    std::to_string(maximum));
     }
     *value = static_cast<int>(parsed);
     return true;

@@ -80,8 +80,8 @@ std::string export_bdf(const qkFont& font, const BdfExportOptions& options) {
             unsigned char* digit = digits.data() + static_cast<std::size_t>(x / 4) * rows;
             const unsigned bit = 8u >> (x % 4);
             for (std::size_t y = 0; y < rows; ++y)
-                digit[y] = static_cast<unsigned char>(
-                    digit[y] | (column[y] != font.transparent ? bit : 0u));
+                digit[y] = static_cast<unsigned char>(digit[y] |
+                                                      (column[y] != font.transparent ? bit : 0u));
         }
         for (std::size_t y = 0; y < rows; ++y) {
             for (std::size_t d = 0; d < rowDigits; ++d)
