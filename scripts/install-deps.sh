@@ -13,6 +13,7 @@ packages=(
   libsdl-ttf2.0-dev libsdl2-ttf-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   lintian libxml2-utils dpkg-dev fakeroot file
+  strace
 )
 
 run_as_root() {

@@ -96,6 +96,20 @@ inline std::uint32_t ink_mask_of_first(const int* values, int count, int transpa
     return ink_mask16(padded, transparent);
 }
 
+// Index of the lowest set bit of a non-zero 64-bit mask.
+inline int lowest_bit64(std::uint64_t mask) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(mask);
+#else
+    int index = 0;
+    while ((mask & 1u) == 0) {
+        mask >>= 1;
+        ++index;
+    }
+    return index;
+#endif
+}
+
 // Index of the lowest set bit of a non-zero mask.
 inline int lowest_bit(std::uint32_t mask) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -108,6 +122,80 @@ inline int lowest_bit(std::uint32_t mask) {
     }
     return index;
 #endif
+}
+
+// The positions of the set bits of every byte, lowest first, one byte each,
+// and how many there are.
+struct BitPositions {
+    std::uint64_t positions[256];
+    std::uint8_t counts[256];
+};
+
+constexpr BitPositions make_bit_positions() {
+    BitPositions table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        int count = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((byte >> bit & 1) != 0) {
+                table.positions[byte] |= static_cast<std::uint64_t>(bit) << (8 * count);
+                ++count;
+            }
+        }
+        table.counts[byte] = static_cast<std::uint8_t>(count);
+    }
+    return table;
+}
+
+inline constexpr BitPositions kBitPositions = make_bit_positions();
+
+// Room ink_positions needs beyond `count` entries: it writes eight at a time.
+constexpr int kPositionSlack = 2 * kStep;
+
+// Writes the index of every value among the first `count` (at most 65536) that
+// differs from transparent, in order, and returns how many there are. Within a
+// step with ink, eight indices are written per eight values whatever their ink
+// and the cursor moves by the count, so no jump depends on single pixels, which
+// a processor cannot foresee. `out` needs room for count + kPositionSlack entries.
+inline int ink_positions(const int* values, int count, int transparent, std::uint16_t* out) {
+    std::uint16_t* cursor = out;
+    const auto emit = [&cursor](std::uint32_t mask, int base) {
+        for (int half = 0; half < 2; ++half) {
+            const unsigned byte = mask >> (8 * half) & 0xFFu;
+            const std::uint64_t positions = kBitPositions.positions[byte];
+            const int first = base + 8 * half;
+#if QKF_INK_SCAN_SSE2
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&positions));
+            const __m128i wide = _mm_add_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()),
+                                               _mm_set1_epi16(static_cast<short>(first)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cursor), wide);
+#else
+            for (int k = 0; k < 8; ++k) {
+                cursor[k] = static_cast<std::uint16_t>(first + (positions >> (8 * k) & 0xFFu));
+            }
+#endif
+            cursor += kBitPositions.counts[byte];
+        }
+    };
+    // Blocks of 64 steps: first every step's mask and a word of the steps with
+    // any ink, then the positions of those steps only, so the transparent
+    // stretches of a large glyph cost their comparisons and nothing more.
+    constexpr int kBlockSteps = 64;
+    for (int block = 0; block < count; block += kBlockSteps * kStep) {
+        std::uint32_t masks[kBlockSteps];
+        std::uint64_t inked = 0;
+        const int blockValues =
+            count - block < kBlockSteps * kStep ? count - block : kBlockSteps * kStep;
+        for (int step = 0; step * kStep < blockValues; ++step) {
+            const int at = block + step * kStep;
+            masks[step] = ink_mask_of_first(values + at, count - at, transparent);
+            inked |= static_cast<std::uint64_t>(masks[step] != 0) << step;
+        }
+        for (; inked != 0; inked &= inked - 1u) {
+            const int step = lowest_bit64(inked);
+            emit(masks[step], block + step * kStep);
+        }
+    }
+    return static_cast<int>(cursor - out);
 }
 
 }  // namespace ink_scan

@@ -2,10 +2,14 @@
 // transparent value is mapped to the screen's format and written with setPixel.
 #include "printtext.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "ink_scan_internal.h"
 
@@ -125,6 +129,207 @@ void draw_glyph(SDL_Surface* screen, PixelMapper& mapper, Pen& pen, int* const* 
     }
 }
 
+// The direct path, for surfaces that need no lock: nobody can see the order of
+// the stores there, only the picture. Each code's ink is found once a call and
+// kept as a list of byte offsets from the glyph's top-left pixel, so a glyph
+// that comes again (most letters of a text do) costs one store a pixel, with no
+// scan, bounds test, lock test or depth dispatch left in the loop.
+
+// The ink of one code: its slice of the call's lists, whether every value in it
+// is the same, and how it moves the pen (-1 when it draws nothing).
+struct GlyphInk {
+    bool found = false;
+    bool oneColour = true;
+    std::size_t begin = 0;  // in the offsets
+    std::size_t end = 0;
+    std::size_t valueBegin = 0;  // in the values: one when oneColour, else one a pixel
+    int advance = -1;
+    int lowestRow = -1;
+};
+
+// Grows without clearing: the lists are written before they are read.
+template <typename Value>
+class RawList {
+  public:
+    Value* reserve_more(std::size_t more) {
+        if (size_ + more > capacity_) {
+            // Room for a few glyphs' worth at once: a text finds many.
+            const std::size_t wanted = std::max({size_ + more, 4 * more, 2 * capacity_});
+            std::unique_ptr<Value[]> grown(new Value[wanted]);
+            if (size_ > 0) {
+                std::memcpy(grown.get(), items_.get(), size_ * sizeof(Value));
+            }
+            items_ = std::move(grown);
+            capacity_ = wanted;
+        }
+        return items_.get() + size_;
+    }
+    void grow_by(std::size_t count) { size_ += count; }
+    void shrink_to(std::size_t size) { size_ = size; }
+    std::size_t size() const { return size_; }
+    const Value* data() const { return items_.get(); }
+
+  private:
+    std::unique_ptr<Value[]> items_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+class DirectTarget {
+  public:
+    // Fonts larger than the file format allows keep to the per-pixel path, so
+    // every offset fits its 32 bits.
+    static bool suits(const SDL_Surface* screen, int width, int height) {
+        const int bytes = screen->format->BytesPerPixel;
+        const bool mustLock = screen->offset != 0 || (screen->flags & kMustLockFlags) != 0;
+        return !mustLock && (bytes == 1 || bytes == 2 || bytes == 4) && width <= kMaxFontSide &&
+               height <= kMaxFontSide && screen->pixels != nullptr;
+    }
+
+    DirectTarget(SDL_Surface* screen, int width, int height, int transparent)
+        : screen_(screen),
+          width_(width),
+          height_(height),
+          transparent_(transparent),
+          reciprocal_(height > 0 ? (std::uint64_t{1} << 32) / static_cast<std::uint64_t>(height) + 1
+                                 : 0) {}
+
+    bool holds(int x, int y) const {
+        return x >= 0 && y >= 0 && x <= screen_->w - width_ && y <= screen_->h - height_;
+    }
+    bool misses(int x, int y) const {
+        return x >= screen_->w || y >= screen_->h || x <= -width_ || y <= -height_;
+    }
+
+    // Draws a glyph that lies wholly inside the surface, or wholly outside it,
+    // and moves the pen's advance and line height as the per-pixel path would.
+    void draw(PixelMapper& mapper, Pen& pen, int code, int* const* glyph, bool contiguous) {
+        GlyphInk& ink = inks_[code];
+        if (!ink.found) {
+            find_ink(ink, glyph, contiguous);
+        }
+        if (ink.advance >= 0) {
+            pen.advance = ink.advance;
+            pen.lineHeight = ink.lowestRow > pen.lineHeight ? ink.lowestRow : pen.lineHeight;
+        }
+        if (misses(pen.x, pen.y)) {
+            return;
+        }
+        Uint8* origin = static_cast<Uint8*>(screen_->pixels) +
+                        static_cast<std::ptrdiff_t>(pen.y) * screen_->pitch +
+                        static_cast<std::ptrdiff_t>(pen.x) * screen_->format->BytesPerPixel;
+        switch (screen_->format->BytesPerPixel) {
+            case 1:
+                store<Uint8>(origin, ink, mapper);
+                break;
+            case 2:
+                store<Uint16>(origin, ink, mapper);
+                break;
+            default:
+                store<Uint32>(origin, ink, mapper);
+                break;
+        }
+    }
+
+  private:
+    template <typename Pixel>
+    void store(Uint8* origin, const GlyphInk& ink, PixelMapper& mapper) const {
+        const std::int32_t* offsets = offsets_.data();
+        const int* values = values_.data() + ink.valueBegin - ink.begin;
+        if (ink.begin == ink.end) {
+            return;
+        }
+        if (ink.oneColour) {
+            const Pixel pixel = static_cast<Pixel>(mapper.map(values[ink.begin]));
+            for (std::size_t k = ink.begin; k < ink.end; ++k) {
+                std::memcpy(origin + offsets[k], &pixel, sizeof pixel);
+            }
+            return;
+        }
+        PixelMapper local = mapper;  // kept out of memory the stores may alias
+        for (std::size_t k = ink.begin; k < ink.end; ++k) {
+            const Pixel pixel = static_cast<Pixel>(local.map(values[k]));
+            std::memcpy(origin + offsets[k], &pixel, sizeof pixel);
+        }
+        mapper = local;
+    }
+
+    void find_ink(GlyphInk& ink, int* const* glyph, bool contiguous) {
+        ink.found = true;
+        ink.begin = offsets_.size();
+        ink.valueBegin = values_.size();
+        if (contiguous) {
+            find_run(ink, glyph[0], 0, width_ * height_);
+        } else {
+            for (int i = 0; i < width_; ++i) {
+                find_run(ink, glyph[i], i, height_);
+            }
+        }
+        ink.end = offsets_.size();
+        if (ink.oneColour && ink.end > ink.begin) {
+            values_.shrink_to(ink.valueBegin + 1);
+        }
+    }
+
+    // Appends the ink of `count` values that start at row 0 of `firstColumn`.
+    void find_run(GlyphInk& ink, const int* values, int firstColumn, int count) {
+        if (positions_.size() < static_cast<std::size_t>(count) + ink_scan::kPositionSlack) {
+            positions_.resize(static_cast<std::size_t>(count) + ink_scan::kPositionSlack);
+        }
+        const int found = ink_scan::ink_positions(values, count, transparent_, positions_.data());
+        if (found == 0) {
+            return;
+        }
+        std::int32_t* offsets = offsets_.reserve_more(static_cast<std::size_t>(found));
+        int* inkValues = values_.reserve_more(static_cast<std::size_t>(found));
+        // Locals, not members: the stores below could alias the members.
+        const std::uint16_t* positions = positions_.data();
+        const std::int32_t pitch = screen_->pitch;
+        const std::int32_t bytes = screen_->format->BytesPerPixel;
+        const std::int32_t height = height_;
+        const std::uint64_t reciprocal = reciprocal_;
+        const std::int32_t firstOffset = firstColumn * bytes;
+        int lowestRow = ink.lowestRow;
+        for (int n = 0; n < found; ++n) {
+            const std::uint32_t position = positions[n];
+            const auto column = static_cast<std::int32_t>((position * reciprocal) >> 32);
+            const std::int32_t row = static_cast<std::int32_t>(position) - column * height;
+            offsets[n] = firstOffset + column * bytes + row * pitch;
+            inkValues[n] = values[position];
+            lowestRow = row > lowestRow ? row : lowestRow;
+        }
+        const int firstValue =
+            values_.size() > ink.valueBegin ? values_.data()[ink.valueBegin] : inkValues[0];
+        unsigned differs = 0;
+        for (int n = 0; n < found; ++n) {
+            differs |= static_cast<unsigned>(inkValues[n] ^ firstValue);
+        }
+        const bool oneColour = ink.oneColour && differs == 0;
+        offsets_.grow_by(static_cast<std::size_t>(found));
+        values_.grow_by(static_cast<std::size_t>(found));
+        ink.oneColour = oneColour;
+        ink.lowestRow = lowestRow;
+        ink.advance = firstColumn + column_of(positions[found - 1]);
+    }
+
+    // The column of a position in a glyph, position / height, by multiplying
+    // with a rounded-up reciprocal: exact for positions below 2^16 and heights
+    // below 2^16, and far cheaper than a division for every pixel found.
+    int column_of(std::uint32_t position) const {
+        return static_cast<int>((position * reciprocal_) >> 32);
+    }
+
+    SDL_Surface* screen_;
+    int width_;
+    int height_;
+    int transparent_;
+    std::uint64_t reciprocal_;
+    std::vector<std::uint16_t> positions_;  // the ink of the run being found
+    RawList<std::int32_t> offsets_;
+    RawList<int> values_;
+    GlyphInk inks_[kGlyphSlots];
+};
+
 }  // namespace
 
 void SDL_printtextf(qkFont* font, qkHwnd* hwnd, int x, int y, const char* format, ...) {
@@ -147,6 +352,12 @@ void SDL_printtextf(qkFont* font, qkHwnd* hwnd, int x, int y, const char* format
     Pen pen{x, y, 0, 0};
     PixelMapper mapper(screen->format);
     GlyphLayout layout(width, height);
+    // Without locks no one sees the order of the stores, only the picture, so
+    // glyphs wholly inside such a surface are stored directly; every other
+    // glyph, and every glyph of a surface that must be locked, goes through
+    // setPixel pixel by pixel in the rules' order.
+    const bool direct = DirectTarget::suits(screen, width, height);
+    DirectTarget target(screen, width, height, transparent);
 
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
         const unsigned char code = static_cast<unsigned char>(*cursor);
@@ -160,8 +371,12 @@ void SDL_printtextf(qkFont* font, qkHwnd* hwnd, int x, int y, const char* format
         }
         int* const* glyph = font->glyphs[code];
         if (width > 0 && height > 0) {
-            draw_glyph(screen, mapper, pen, glyph, layout.contiguous(code, glyph), width, height,
-                       transparent);
+            const bool contiguous = layout.contiguous(code, glyph);
+            if (direct && (target.holds(pen.x, pen.y) || target.misses(pen.x, pen.y))) {
+                target.draw(mapper, pen, code, glyph, contiguous);
+            } else {
+                draw_glyph(screen, mapper, pen, glyph, contiguous, width, height, transparent);
+            }
         }
         pen.x += pen.advance;
     }

@@ -2,6 +2,9 @@
 // reason instead of becoming the reader's blank font.
 #include "qkf_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -22,12 +25,32 @@ std::int32_t little_endian_at(const unsigned char* bytes) {
 
 }  // namespace
 
+// Reads up to `count` bytes at `offset` without the stream's buffer, so a
+// reader of a few glyphs reads those bytes and no others; the count read.
+std::size_t read_at(const InputFile& file, void* into, std::size_t count, long long offset) {
+    std::size_t got = 0;
+    const int descriptor = fileno(file.get());
+    while (got < count) {
+        const ssize_t read = pread(descriptor, static_cast<char*>(into) + got, count - got,
+                                   static_cast<off_t>(offset + static_cast<long long>(got)));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    return got;
+}
+
 bool inspect_qkf(const std::string& path, QkfFacts* facts, std::string* error) {
     InputFile file;
-    if (!file.open(path, error))
-        return false;
+    return file.open(path, error) && inspect_open_qkf(file, path, facts, error);
+}
+
+bool inspect_open_qkf(const InputFile& file, const std::string& path, QkfFacts* facts,
+                      std::string* error) {
     unsigned char header[kQkfHeaderBytes] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file.get());
+    const std::size_t got = read_at(file, header, sizeof header, 0);
     const std::size_t magicBytes = got < sizeof kMagicBytes ? got : sizeof kMagicBytes;
     if (std::memcmp(header, kMagicBytes, magicBytes) != 0) {
         *error = quoted(path) + " is not a .qkf font (wrong magic number)";
@@ -58,15 +81,19 @@ bool inspect_qkf(const std::string& path, QkfFacts* facts, std::string* error) {
     return true;
 }
 
-bool load_qkf(const std::string& path, qkFont* font, std::string* error) {
-    QkfFacts facts;
-    if (!inspect_qkf(path, &facts, error))
-        return false;
+bool check_complete(const QkfFacts& facts, const std::string& path, std::string* error) {
     if (facts.size < facts.expected) {
         *error =
             quoted(path) + " is short by " + std::to_string(facts.expected - facts.size) + " bytes";
         return false;
     }
+    return true;
+}
+
+bool load_qkf(const std::string& path, qkFont* font, std::string* error) {
+    QkfFacts facts;
+    if (!inspect_qkf(path, &facts, error) || !check_complete(facts, path, error))
+        return false;
     read_font(font, path.c_str());
     if (font->width != facts.width || font->height != facts.height) {
         *error = "cannot read " + quoted(path) + ": it changed while being read";

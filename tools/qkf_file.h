@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "input_file.h"
+
 namespace qkf {
 
 struct QkfFacts {
@@ -21,6 +23,14 @@ struct QkfFacts {
 // False with the one-line reason for anything but a regular file with a valid
 // header; a short or long file passes.
 bool inspect_qkf(const std::string& path, QkfFacts* facts, std::string* error);
+// The same for a file already open, reading its 16 header bytes and no more.
+bool inspect_open_qkf(const InputFile& file, const std::string& path, QkfFacts* facts,
+                      std::string* error);
+// False with "'x' is short by N bytes" when the file ends before glyph 126 does.
+bool check_complete(const QkfFacts& facts, const std::string& path, std::string* error);
+// Reads up to `count` bytes at `offset` straight from the file, past the
+// stream's buffer; returns how many it read.
+std::size_t read_at(const InputFile& file, void* into, std::size_t count, long long offset);
 // Reads a valid, complete .qkf (extra bytes allowed) into *font.
 bool load_qkf(const std::string& path, qkFont* font, std::string* error);
 

@@ -9,6 +9,7 @@
 #include "input_file.h"
 #include "output_file.h"
 #include "qkf_commands.h"
+#include "text_glyphs.h"
 
 namespace qkf {
 
@@ -58,19 +59,18 @@ int run_render(const RenderOptions& options) {
         report_error(error);
         return kExitFailure;
     }
-    qkFont font;
-    zero(&font);
-    if (!load_input_font(options.font, &font)) {
+    TextGlyphs glyphs;
+    if (!glyphs.load(options.font, text, &error)) {
+        report_error(error);
         return kExitFailure;
     }
-    warn_of_missing_glyphs(font, text);
+    warn_of_missing_glyphs(glyphs.font(), text);
     qkfLayout layout = qkf_default_layout();
     layout.letterGap = options.letterGap;
     layout.spaceWidth = options.spaceWidth;
     RgbaImage image;
-    const bool rendered =
-        render_text(font, text, options.background, options.opaque, &image, &error, &layout);
-    free_font(&font);
+    const bool rendered = render_text(glyphs.font(), text, options.background, options.opaque,
+                                      &image, &error, &layout);
     std::string png;
     if (!rendered || !encode_png(image, {}, &png, &error)) {
         report_error("cannot render: " + error);

@@ -7,6 +7,10 @@
 //   beside the target, fsync, rename over the target, fsync of the folder) with
 //   the whole file in one write call: it leaves out checking the record and
 //   gathering the glyphs, and keeps no permissions or owner.
+// Every target is timed by the thread's processor clock: writing waits for the
+// disk, and by the wall clock that wait (the same on both sides) would hide
+// what the writer itself costs. The durable save of the largest font is also
+// timed by the wall clock against the same protocol, as a user waits for it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -200,26 +204,31 @@ bool replace_durably(const std::string& path, const std::vector<unsigned char>& 
     return true;
 }
 
-void BM_WriteBaseline(benchmark::State& state, BenchFiles& files) {
-    const std::string path = files.output("baseline.qkf");
-    const std::vector<unsigned char> bytes(files.input_size(), 0x5A);
+// Runs `once` every iteration; by the processor clock unless the benchmark
+// is registered for the wall clock. False from `once` ends the run.
+template <typename Work>
+void run_writes(benchmark::State& state, const char* failure, Work once) {
     for (auto _ : state) {
-        if (!replace_durably(path, bytes)) {
-            state.SkipWithError("baseline write failed");
+        const double start = thread_seconds();
+        const bool ok = once();
+        state.SetIterationTime(thread_seconds() - start);
+        if (!ok) {
+            state.SkipWithError(failure);
             break;
         }
     }
+}
+
+void BM_WriteBaseline(benchmark::State& state, BenchFiles& files) {
+    const std::string path = files.output("baseline.qkf");
+    const std::vector<unsigned char> bytes(files.input_size(), 0x5A);
+    run_writes(state, "baseline write failed", [&] { return replace_durably(path, bytes); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
 void BM_WriteFont(benchmark::State& state, BenchFiles& files) {
     const std::string path = files.output("written.qkf");
-    for (auto _ : state) {
-        if (!write_font(files.font(), path.c_str())) {
-            state.SkipWithError("write_font failed");
-            break;
-        }
-    }
+    run_writes(state, "write_font failed", [&] { return write_font(files.font(), path.c_str()); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.input_size()));
 }
 
@@ -241,36 +250,45 @@ const SizeCase kSizes[] = {
 
 using Measure = void (*)(benchmark::State&, BenchFiles&);
 
-std::string register_one(const char* name, const SizeCase& size, Measure measure, bool reading) {
-    const std::string full = std::string(name) + "/" + size.name;
+enum class Clock { kProcessor, kWall };
+
+std::string register_one(const char* name, const SizeCase& size, Measure measure,
+                         benchmark::IterationCount iterations, Clock clock) {
+    const std::string full =
+        std::string(name) + "/" + size.name + (clock == Clock::kWall ? "/wall" : "");
     benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
         full.c_str(),
         [measure, files = size.files](benchmark::State& state) { measure(state, files()); });
-    const benchmark::IterationCount iterations = reading ? size.reads : size.writes;
     registered->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    // Reading from the page cache is timed by the thread's clock; writing waits
-    // for the disk, so it is timed by the wall clock.
-    if (reading) {
+    if (clock == Clock::kProcessor) {
         registered->UseManualTime();
     } else {
         registered->UseRealTime();
     }
     return full + "/iterations:" + std::to_string(iterations) +
-           (reading ? "/manual_time" : "/real_time");
+           (clock == Clock::kProcessor ? "/manual_time" : "/real_time");
 }
 
 std::vector<RatioTarget> register_benchmarks() {
     std::vector<RatioTarget> targets;
     for (const SizeCase& size : kSizes) {
         const std::string readBaseline =
-            register_one("BM_ReadBaseline", size, BM_ReadBaseline, true);
-        const std::string read = register_one("BM_ReadFont", size, BM_ReadFont, true);
-        const std::string writeBaseline =
-            register_one("BM_WriteBaseline", size, BM_WriteBaseline, false);
-        const std::string written = register_one("BM_WriteFont", size, BM_WriteFont, false);
+            register_one("BM_ReadBaseline", size, BM_ReadBaseline, size.reads, Clock::kProcessor);
+        const std::string read =
+            register_one("BM_ReadFont", size, BM_ReadFont, size.reads, Clock::kProcessor);
+        const std::string writeBaseline = register_one("BM_WriteBaseline", size, BM_WriteBaseline,
+                                                       size.writes, Clock::kProcessor);
+        const std::string written =
+            register_one("BM_WriteFont", size, BM_WriteFont, size.writes, Clock::kProcessor);
         targets.push_back({read, readBaseline, kMaxTimeRatio});
         targets.push_back({written, writeBaseline, kMaxTimeRatio});
     }
+    const SizeCase& largest = kSizes[1];
+    const std::string wallBaseline =
+        register_one("BM_WriteBaseline", largest, BM_WriteBaseline, largest.writes, Clock::kWall);
+    const std::string wallWritten =
+        register_one("BM_WriteFont", largest, BM_WriteFont, largest.writes, Clock::kWall);
+    targets.push_back({wallWritten, wallBaseline, kMaxTimeRatio});
     return targets;
 }
 

@@ -5,6 +5,8 @@
 //   with Liberation Sans at the same em size as the qkFont and its glyph cache
 //   warm. It draws its own rendering of the face (its pixels are not ours) and
 //   knows nothing of newlines, so it renders the texts' four lines one by one.
+// - SDL_ttf with its line surfaces cached: each line rendered once before
+//   timing and only blitted each frame, what a game that prints fixed text does.
 // - A lower bound: a plain store of exactly the pixels the printer sets, in its
 //   order, from a list made before timing. It leaves out everything a printer
 //   has to do (formatting, layout, finding the ink, colour mapping, the lock
@@ -175,7 +177,12 @@ class TtfPeer {
         }
         lineSkip_ = TTF_FontLineSkip(font_);
     }
-    ~TtfPeer() { TTF_CloseFont(font_); }
+    ~TtfPeer() {
+        for (CachedLine& line : cached_) {
+            SDL_FreeSurface(line.surface);
+        }
+        TTF_CloseFont(font_);
+    }
     TtfPeer(const TtfPeer&) = delete;
     TtfPeer& operator=(const TtfPeer&) = delete;
 
@@ -187,10 +194,51 @@ class TtfPeer {
         return draw_lines(kFirstText, 0, 0) && draw_lines(text, kSecondX, kSecondY);
     }
 
+    // Renders every line of both texts once, to be blitted by blit_cached().
+    bool cache_lines() {
+        char text[kPrintTextBufferBytes];
+        std::snprintf(text, sizeof text, kSecondFormat, kPrintedValue, kPrintedValue,
+                      kPrintedValue);
+        return for_each_line(
+                   kFirstText, 0, 0,
+                   [this](const char* line, int x, int y) { return cache_line(line, x, y); }) &&
+               for_each_line(text, kSecondX, kSecondY, [this](const char* line, int x, int y) {
+                   return cache_line(line, x, y);
+               });
+    }
+
+    bool blit_cached() {
+        for (CachedLine& line : cached_) {
+            SDL_Rect place = line.place;
+            if (SDL_BlitSurface(line.surface, nullptr, screen(), &place) < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
   private:
-    bool draw_lines(const char* text, int x, int y) {
-        char line[kPrintTextBufferBytes];
+    struct CachedLine {
+        SDL_Surface* surface;
+        SDL_Rect place;
+    };
+
+    bool cache_line(const char* line, int x, int y) {
         const SDL_Color white = {0xFF, 0xFF, 0xFF, 0};
+        SDL_Surface* rendered = TTF_RenderText_Solid(font_, line, white);
+        if (rendered == nullptr) {
+            return false;
+        }
+        cached_.push_back(
+            CachedLine{rendered, SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0}});
+        return true;
+    }
+
+    // Calls draw(line, x, y) for each line of the text, moving down by the
+    // face's line skip; false as soon as one fails.
+    template <typename DrawLine>
+    bool for_each_line(const char* text, int x, int y, DrawLine draw) {
+        char line[kPrintTextBufferBytes];
         for (const char* start = text; *start != '\0'; y += lineSkip_) {
             std::size_t length = 0;
             while (start[length] != '\0' && start[length] != '\n') {
@@ -199,35 +247,44 @@ class TtfPeer {
             std::memcpy(line, start, length);
             line[length] = '\0';
             start += start[length] == '\n' ? length + 1 : length;
-            SDL_Surface* rendered = TTF_RenderText_Solid(font_, line, white);
-            if (rendered == nullptr) {
-                return false;
-            }
-            SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-            const int blitted = SDL_BlitSurface(rendered, nullptr, screen(), &place);
-            SDL_FreeSurface(rendered);
-            if (blitted < 0) {
+            if (!draw(line, x, y)) {
                 return false;
             }
         }
         return true;
     }
 
+    bool draw_lines(const char* text, int x, int y) {
+        return for_each_line(text, x, y, [this](const char* line, int lineX, int lineY) {
+            const SDL_Color white = {0xFF, 0xFF, 0xFF, 0};
+            SDL_Surface* rendered = TTF_RenderText_Solid(font_, line, white);
+            if (rendered == nullptr) {
+                return false;
+            }
+            SDL_Rect place = {static_cast<Sint16>(lineX), static_cast<Sint16>(lineY), 0, 0};
+            const int blitted = SDL_BlitSurface(rendered, nullptr, screen(), &place);
+            SDL_FreeSurface(rendered);
+            return blitted >= 0;
+        });
+    }
+
     TTF_Font* font_;
     int lineSkip_ = 0;
+    std::vector<CachedLine> cached_;
 };
 
-void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
-    TtfPeer peer(em);
+// Times `draw` once a frame after `prepare` (which fills SDL_ttf's caches) has
+// drawn something; both return false when SDL_ttf fails.
+template <typename Prepare, typename Draw>
+void run_ttf_frames(benchmark::State& state, Prepare prepare, Draw draw) {
     clear_screen();
-    // Fills the glyph cache and checks that something was drawn.
-    if (!peer.draw_demo_texts() || screen_bytes() == std::string(screen_bytes().size(), '\0')) {
+    if (!prepare() || screen_bytes() == std::string(screen_bytes().size(), '\0')) {
         state.SkipWithError("SDL_ttf drew nothing");
         return;
     }
     for (auto _ : state) {
         const double start = thread_seconds();
-        const bool drawn = peer.draw_demo_texts();
+        const bool drawn = draw();
         state.SetIterationTime(thread_seconds() - start);
         if (!drawn) {
             state.SkipWithError("SDL_ttf failed");
@@ -235,6 +292,19 @@ void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
         }
         benchmark::ClobberMemory();
     }
+}
+
+void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
+    TtfPeer peer(em);
+    run_ttf_frames(
+        state, [&] { return peer.draw_demo_texts(); }, [&] { return peer.draw_demo_texts(); });
+}
+
+void BM_TtfCachedLines(benchmark::State& state, int em) {
+    TtfPeer peer(em);
+    run_ttf_frames(
+        state, [&] { return peer.cache_lines() && peer.blit_cached(); },
+        [&] { return peer.blit_cached(); });
 }
 
 // Every pixel the printer sets, in its order (a pixel drawn twice is listed
@@ -271,11 +341,15 @@ std::vector<StoredPixel> printed_pixels(const qkFont& font) {
                     if (font.glyphs[code][i][j] != static_cast<int>(kInk)) {
                         fail("the benchmark fonts are drawn in one colour");
                     }
+                    advance = i;
+                    lineHeight = j > lineHeight ? j : lineHeight;
+                    if (penX + i < 0 || penY + j < 0 || penX + i >= kScreenWidth ||
+                        penY + j >= kScreenHeight) {
+                        continue;  // setPixel ignores it
+                    }
                     list.push_back(StoredPixel{static_cast<std::size_t>(penY + j) * surface->pitch +
                                                    static_cast<std::size_t>(penX + i) * 2,
                                                ink});
-                    advance = i;
-                    lineHeight = j > lineHeight ? j : lineHeight;
                 }
             }
             penX += advance;
@@ -291,14 +365,14 @@ void store_pixels(const std::vector<StoredPixel>& list) {
     }
 }
 
-void BM_StoreDemoTextPixels(benchmark::State& state) {
-    const std::vector<StoredPixel> list = printed_pixels(demo_font());
+void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
+    const std::vector<StoredPixel> list = printed_pixels(font);
     // The list must be exactly what the printer draws, or the ratio compares
     // different work.
     qkHwnd window{};
     window.screen = screen();
     clear_screen();
-    print_demo_texts(demo_font(), &window);
+    print_demo_texts(font, &window);
     const std::string printed = screen_bytes();
     clear_screen();
     store_pixels(list);
@@ -328,19 +402,28 @@ void register_benchmarks() {
     benchmark::RegisterBenchmark("BM_TtfSolidDemoTexts/60x60", [](benchmark::State& state) {
         BM_TtfSolidDemoTexts(state, kLargeEm);
     })->UseManualTime();
-    benchmark::RegisterBenchmark("BM_StoreDemoTextPixels/demo_font", BM_StoreDemoTextPixels)
-        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_TtfCachedLines/demo_font", [](benchmark::State& state) {
+        BM_TtfCachedLines(state, kDemoEm);
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_TtfCachedLines/60x60", [](benchmark::State& state) {
+        BM_TtfCachedLines(state, kLargeEm);
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_StoreDemoTextPixels/demo_font", [](benchmark::State& state) {
+        BM_StoreDemoTextPixels(state, demo_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_StoreDemoTextPixels/60x60", [](benchmark::State& state) {
+        BM_StoreDemoTextPixels(state, large_font());
+    })->UseManualTime();
 }
 
 }  // namespace
 
 // Against SDL_ttf the printer must be at least as fast with the demo's font and
-// within 1.5 times with a large one. Against the lower bound the gap is the
-// per-pixel work the printer's rules require of every drawn pixel (bounds,
-// lock test and depth dispatch in setPixel, the colour mapping), 10 to 15 times
-// the bound on a busy two-core machine; printing that compared every
-// transparent pixel one by one took about 27 times the bound.
-constexpr double kMaxRatioToLowerBound = 20.0;
+// within 1.5 times with a large one, and at least as fast as blitting SDL_ttf's
+// lines rendered beforehand. Against the lower bound what is left is finding
+// each glyph's ink among its transparent values once a call and mapping the
+// colour; storing a pixel is one table look-up and one store.
+constexpr double kMaxRatioToLowerBound = 3.0;
 
 int main(int argc, char** argv) {
     register_benchmarks();
@@ -352,6 +435,11 @@ int main(int argc, char** argv) {
         {{"BM_PrintDemoTexts/demo_font/manual_time", "BM_TtfSolidDemoTexts/demo_font/manual_time",
           1.0},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_TtfSolidDemoTexts/60x60/manual_time", 1.5},
+         {"BM_PrintDemoTexts/demo_font/manual_time", "BM_TtfCachedLines/demo_font/manual_time",
+          1.0},
+         {"BM_PrintDemoTexts/60x60/manual_time", "BM_TtfCachedLines/60x60/manual_time", 1.0},
          {"BM_PrintDemoTexts/demo_font/manual_time", "BM_StoreDemoTextPixels/demo_font/manual_time",
+          kMaxRatioToLowerBound},
+         {"BM_PrintDemoTexts/60x60/manual_time", "BM_StoreDemoTextPixels/60x60/manual_time",
           kMaxRatioToLowerBound}});
 }

@@ -1,13 +1,19 @@
 // Export and import of a 250 x 250 font through BDF and the PNG sheet, each the
 // way qkf does it (read the input file, convert, write the output atomically),
 // against read_font plus write_font of the same font in the same run.
+// Every side is timed by the thread's own processor clock: a durable save
+// waits for the disk, and by the wall clock that wait (the same on both sides)
+// would hide most of what the conversions cost. The wall-clock cost of the save
+// itself is measured in bench_fontcore.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "font_formats.h"
 #include "input_file.h"
@@ -79,17 +85,34 @@ BenchFiles& files() {
     return instance;
 }
 
-void BM_ReadWriteQkf(benchmark::State& state) {
-    const std::string input = files().path("input.qkf");
-    const std::string output = files().path("output.qkf");
+double thread_seconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs `once` for every iteration, timed by the thread's processor clock.
+template <typename Work>
+void run_by_cpu(benchmark::State& state, Work once) {
     for (auto _ : state) {
-        qkFont font;
-        zero(&font);
-        read_font(&font, input.c_str());
-        if (!write_font(&font, output.c_str()))
-            die("cannot write " + output);
-        free_font(&font);
+        const double start = thread_seconds();
+        once();
+        state.SetIterationTime(thread_seconds() - start);
     }
+}
+
+void read_write_once(const std::string& input, const std::string& output) {
+    qkFont font;
+    zero(&font);
+    read_font(&font, input.c_str());
+    if (!write_font(&font, output.c_str()))
+        die("cannot write " + output);
+    free_font(&font);
+}
+
+void BM_ReadWriteQkf(benchmark::State& state) {
+    run_by_cpu(state,
+               [] { read_write_once(files().path("input.qkf"), files().path("output.qkf")); });
 }
 
 // What `qkf export` does for one format.
@@ -132,34 +155,40 @@ void import_once(const std::string& input, const std::string& output) {
 }
 
 void BM_ExportBdf(benchmark::State& state) {
-    for (auto _ : state)
-        export_once<false>(files().path("input.qkf"), files().path("output.bdf"));
+    run_by_cpu(state,
+               [] { export_once<false>(files().path("input.qkf"), files().path("output.bdf")); });
 }
 void BM_ExportPng(benchmark::State& state) {
-    for (auto _ : state)
-        export_once<true>(files().path("input.qkf"), files().path("output.png"));
+    run_by_cpu(state,
+               [] { export_once<true>(files().path("input.qkf"), files().path("output.png")); });
 }
 void BM_ImportBdf(benchmark::State& state) {
-    for (auto _ : state)
-        import_once<false>(files().path("input.bdf"), files().path("from_bdf.qkf"));
+    run_by_cpu(state,
+               [] { import_once<false>(files().path("input.bdf"), files().path("from_bdf.qkf")); });
 }
 void BM_ImportPng(benchmark::State& state) {
-    for (auto _ : state)
-        import_once<true>(files().path("input.png"), files().path("from_png.qkf"));
+    run_by_cpu(state,
+               [] { import_once<true>(files().path("input.png"), files().path("from_png.qkf")); });
 }
 
-BENCHMARK(BM_ReadWriteQkf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportBdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportBdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWriteQkf)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ExportBdf)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImportBdf)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImportPng)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run_ratio_benchmarks(argc, argv,
-                                {{"BM_ExportBdf", "BM_ReadWriteQkf", kMaxRatio},
-                                 {"BM_ExportPng", "BM_ReadWriteQkf", kMaxRatio},
-                                 {"BM_ImportBdf", "BM_ReadWriteQkf", kMaxRatio},
-                                 {"BM_ImportPng", "BM_ReadWriteQkf", kMaxRatio}});
+    // Repetitions of each side and the baseline alternate, so that a change in
+    // the load of a shared machine hits both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    const std::string baseline = "BM_ReadWriteQkf/manual_time";
+    return run_ratio_benchmarks(static_cast<int>(arguments.size()), arguments.data(),
+                                {{"BM_ExportBdf/manual_time", baseline, kMaxRatio},
+                                 {"BM_ExportPng/manual_time", baseline, kMaxRatio},
+                                 {"BM_ImportBdf/manual_time", baseline, kMaxRatio},
+                                 {"BM_ImportPng/manual_time", baseline, kMaxRatio}});
 }

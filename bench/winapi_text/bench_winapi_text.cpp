@@ -1,6 +1,8 @@
 // Speed of TextOutA drawing a 60-character line with a cached font on a memory DC,
-// against a baseline that blends the same cached glyph images into the same places
-// (the cells filled first, as an opaque TextOutA does) with no GDI around it.
+// against a baseline that does strictly less: the cells filled first, as an
+// opaque TextOutA does, then each glyph's pixels stored from an image already
+// blended onto the paper before timing. It leaves out the blending, the glyph
+// look-up and everything GDI does around the drawing, so TextOutA cannot beat it.
 #include <benchmark/benchmark.h>
 #include <font_engine.h>
 
@@ -54,7 +56,13 @@ void BM_TextOutLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TextOutLine);
 
-void BM_BlendCachedGlyphs(benchmark::State& state) {
+// A glyph's image blended onto the paper, and where it goes.
+struct BlendedGlyph {
+    fontengine::Glyph glyph;
+    std::vector<std::uint32_t> pixels;  // valid where the coverage is not 0
+};
+
+void BM_StoreBlendedGlyphs(benchmark::State& state) {
     HFONT font = make_font();
     fontengine::Font* engine = winapi::font_engine_of(font);
     if (engine == nullptr) {
@@ -62,11 +70,15 @@ void BM_BlendCachedGlyphs(benchmark::State& state) {
         DeleteObject(font);
         return;
     }
-    std::vector<const fontengine::Glyph*> glyphs;
+    std::vector<BlendedGlyph> glyphs;
     int lineWidth = 0;
     for (int i = 0; i < kLineLength; ++i) {
-        glyphs.push_back(&engine->glyph(static_cast<unsigned char>(kLine[i])));
-        lineWidth += glyphs.back()->advance;
+        const fontengine::Glyph& glyph = engine->glyph(static_cast<unsigned char>(kLine[i]));
+        BlendedGlyph blended{glyph, {}};
+        for (const std::uint8_t coverage : glyph.coverage)
+            blended.pixels.push_back(fontengine::blend_colour(kInk, kPaper, coverage));
+        glyphs.push_back(std::move(blended));
+        lineWidth += glyph.advance;
     }
     const int cellHeight = engine->cellHeight();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
@@ -76,30 +88,28 @@ void BM_BlendCachedGlyphs(benchmark::State& state) {
             std::fill(row + kX, row + kX + lineWidth, kPaper);
         }
         int pen = kX;
-        for (const fontengine::Glyph* glyph : glyphs) {
-            for (int gy = 0; gy < glyph->height; ++gy) {
-                const int y = kY + glyph->top + gy;
-                std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * kWidth;
-                const std::uint8_t* coverage =
-                    glyph->coverage.data() + static_cast<std::size_t>(gy) * glyph->width;
-                for (int gx = 0; gx < glyph->width; ++gx) {
-                    if (coverage[gx] != 0) {
-                        std::uint32_t& pixel = row[pen + glyph->left + gx];
-                        pixel = fontengine::blend_colour(kInk, pixel, coverage[gx]);
-                    }
+        for (const BlendedGlyph& blended : glyphs) {
+            const fontengine::Glyph& glyph = blended.glyph;
+            for (int gy = 0; gy < glyph.height; ++gy) {
+                std::uint32_t* row =
+                    pixels.data() + static_cast<std::size_t>(kY + glyph.top + gy) * kWidth;
+                const std::size_t start = static_cast<std::size_t>(gy) * glyph.width;
+                for (int gx = 0; gx < glyph.width; ++gx) {
+                    if (glyph.coverage[start + gx] != 0)
+                        row[pen + glyph.left + gx] = blended.pixels[start + gx];
                 }
             }
-            pen += glyph->advance;
+            pen += glyph.advance;
         }
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
     DeleteObject(font);
 }
-BENCHMARK(BM_BlendCachedGlyphs);
+BENCHMARK(BM_StoreBlendedGlyphs);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run_ratio_benchmarks(argc, argv, {{"BM_TextOutLine", "BM_BlendCachedGlyphs", 3.0}});
+    return run_ratio_benchmarks(argc, argv, {{"BM_TextOutLine", "BM_StoreBlendedGlyphs", 3.0}});
 }

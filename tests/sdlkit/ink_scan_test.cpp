@@ -104,10 +104,41 @@ TEST(InkScanTest, ShortRunIsReadOnlyUpToItsEnd) {
     }
 }
 
+TEST(InkScanTest, PositionsListEveryInkValueInOrder) {
+    // Runs around a step and a 64-step block, ending exactly at their
+    // allocation (the sanitizers catch a read past it); ink sparse, dense,
+    // none, and only in the last value.
+    const int counts[] = {0, 1, 15, 16, 17, 500, 1023, 1024, 1025, 3600, 62500};
+    for (const int count : counts) {
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(count)]);
+            std::vector<std::uint16_t> expected;
+            for (int k = 0; k < count; ++k) {
+                const bool ink = pattern == 0   ? (k * 7919) % 13 == 0
+                                 : pattern == 1 ? k % 5 != 2
+                                 : pattern == 2 ? false
+                                                : k == count - 1;
+                run[static_cast<std::size_t>(k)] = ink ? (k % 2 == 0 ? 5 : INT_MIN) : -1;
+                if (ink) {
+                    expected.push_back(static_cast<std::uint16_t>(k));
+                }
+            }
+            std::vector<std::uint16_t> positions(static_cast<std::size_t>(count) +
+                                                 ink_scan::kPositionSlack);
+            const int found = ink_scan::ink_positions(run.get(), count, -1, positions.data());
+            positions.resize(static_cast<std::size_t>(found));
+            EXPECT_EQ(positions, expected) << count << " values, pattern " << pattern;
+        }
+    }
+}
+
 TEST(InkScanTest, LowestBit) {
     for (int bit = 0; bit < 32; ++bit) {
         EXPECT_EQ(ink_scan::lowest_bit(1u << bit), bit);
         EXPECT_EQ(ink_scan::lowest_bit(0xFFFFFFFFu << bit), bit);
+    }
+    for (int bit = 0; bit < 64; ++bit) {
+        EXPECT_EQ(ink_scan::lowest_bit64(std::uint64_t{1} << bit), bit);
     }
 }
 

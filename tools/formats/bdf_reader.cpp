@@ -6,6 +6,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "font_formats.h"
@@ -19,10 +20,39 @@ namespace {
 constexpr int kMaxBoxSide = kMaxFontSide;
 constexpr int kMaxOffset = 10000;
 
+// The value of every hex digit, -1 for any other byte.
+struct HexDigits {
+    signed char values[256];
+};
+
+constexpr HexDigits make_hex_digits() {
+    HexDigits table{};
+    for (int c = 0; c < 256; ++c) {
+        table.values[c] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                          : -1);
+    }
+    return table;
+}
+
+constexpr HexDigits kHexDigits = make_hex_digits();
+
+int hex_value(char c) {
+    return kHexDigits.values[static_cast<unsigned char>(c)];
+}
+
+bool all_hex(std::string_view text) {
+    bool valid = true;
+    for (const char c : text)
+        valid = valid && hex_value(c) >= 0;
+    return valid;
+}
+
 struct BdfGlyph {
     int code = 0;
     int width = 0, height = 0, xOffset = 0, yOffset = 0;
-    std::vector<std::string> rows;  // hex, top row first
+    std::vector<std::string_view> rows;  // hex, top row first, inside the file's text
 };
 
 class BdfReader {
@@ -41,7 +71,7 @@ class BdfReader {
     bool number(std::size_t index, int minimum, int maximum, int* value);
     bool expect_numbers(std::size_t count) {
         if (words_.size() < count + 1)
-            return fail(words_[0] + " needs " + std::to_string(count) + " numbers");
+            return fail(std::string(words_[0]) + " needs " + std::to_string(count) + " numbers");
         return true;
     }
     bool read_properties(int* ascent, int* descent);
@@ -51,21 +81,25 @@ class BdfReader {
     FormatError* error_;
     std::size_t offset_ = 0;
     int lineNumber_ = 0;
-    std::vector<std::string> words_;  // of the current line; empty lines are skipped
-    std::string line_;
+    // The current line and its words, as views into the text: a font has tens
+    // of thousands of bitmap lines, and copying each would cost more than
+    // reading it. Empty lines are skipped.
+    std::vector<std::string_view> words_;
+    std::string_view line_;
     bool atEnd_ = false;
 };
 
 bool BdfReader::next_line() {
-    while (offset_ < text_.size()) {
-        std::size_t end = text_.find('\n', offset_);
-        if (end == std::string::npos)
-            end = text_.size();
-        line_.assign(text_, offset_, end - offset_);
+    const std::string_view text(text_);
+    while (offset_ < text.size()) {
+        std::size_t end = text.find('\n', offset_);
+        if (end == std::string_view::npos)
+            end = text.size();
+        line_ = text.substr(offset_, end - offset_);
         offset_ = end + 1;
         ++lineNumber_;
         if (!line_.empty() && line_.back() == '\r')
-            line_.pop_back();
+            line_.remove_suffix(1);
         words_.clear();
         std::size_t at = 0;
         while (at < line_.size()) {
@@ -91,7 +125,7 @@ bool BdfReader::next_line() {
 }
 
 bool BdfReader::number(std::size_t index, int minimum, int maximum, int* value) {
-    const std::string& word = words_[index];
+    const std::string_view word = words_[index];
     std::size_t at = word[0] == '-' || word[0] == '+' ? 1 : 0;
     long long parsed = 0;
     bool digits = at < word.size();
@@ -102,8 +136,9 @@ bool BdfReader::number(std::size_t index, int minimum, int maximum, int* value) 
     if (word[0] == '-')
         parsed = -parsed;
     if (!digits || parsed < minimum || parsed > maximum) {
-        return fail(words_[0] + " value " + quoted(word) + " is not a whole number from " +
-                    std::to_string(minimum) + " to " + std::to_string(maximum));
+        return fail(std::string(words_[0]) + " value " + quoted(std::string(word)) +
+                    " is not a whole number from " + std::to_string(minimum) + " to " +
+                    std::to_string(maximum));
     }
     *value = static_cast<int>(parsed);
     return true;
@@ -132,7 +167,7 @@ bool BdfReader::read_glyph(const int box[4], bool* keep, BdfGlyph* glyph) {
     glyph->xOffset = box[2];
     glyph->yOffset = box[3];
     while (next_line()) {
-        const std::string& keyword = words_[0];
+        const std::string_view keyword = words_[0];
         if (keyword == "ENCODING") {
             if (!expect_numbers(1) || !number(1, -1, INT_MAX, &encoding))
                 return false;
@@ -152,10 +187,9 @@ bool BdfReader::read_glyph(const int box[4], bool* keep, BdfGlyph* glyph) {
             for (int row = 0; row < glyph->height; ++row) {
                 if (!next_line())
                     return fail("the file ends inside a bitmap");
-                const std::string& hex = words_[0];
-                if (words_.size() != 1 || hex.size() < digits ||
-                    hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-                    return fail("bitmap row " + quoted(line_) + " is not " +
+                const std::string_view hex = words_[0];
+                if (words_.size() != 1 || hex.size() < digits || !all_hex(hex)) {
+                    return fail("bitmap row " + quoted(std::string(line_)) + " is not " +
                                 std::to_string(digits) + " hex digits");
                 }
                 glyph->rows.push_back(hex);
@@ -169,7 +203,7 @@ bool BdfReader::read_glyph(const int box[4], bool* keep, BdfGlyph* glyph) {
         } else if (keyword == "ENDCHAR") {
             return fail("ENDCHAR before BITMAP");
         } else if (keyword == "STARTCHAR" || keyword == "ENDFONT") {
-            return fail(keyword + " inside a glyph");
+            return fail(std::string(keyword) + " inside a glyph");
         }
     }
     return fail("the file ends inside a glyph");
@@ -182,7 +216,7 @@ bool BdfReader::read(std::vector<BdfGlyph>* glyphs, int* ascent, int* descent, i
     bool haveAscent = false, haveDescent = false;
     std::map<int, int> seenAt;  // code -> line of its glyph
     while (next_line()) {
-        const std::string& keyword = words_[0];
+        const std::string_view keyword = words_[0];
         if (keyword == "FONTBOUNDINGBOX") {
             if (!expect_numbers(4) || !number(1, 0, kMaxBoxSide, &box[0]) ||
                 !number(2, 0, kMaxBoxSide, &box[1]) ||
@@ -232,14 +266,6 @@ bool BdfReader::read(std::vector<BdfGlyph>* glyphs, int* ascent, int* descent, i
     return fail("the file ends before ENDFONT");
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
 }  // namespace
 
 bool import_bdf(const std::string& text, const BdfImportOptions& options, qkFont* font,
@@ -286,11 +312,17 @@ bool import_bdf(const std::string& text, const BdfImportOptions& options, qkFont
         const int firstColumn = glyph.xOffset - left;
         const int firstRow = top - (glyph.yOffset + glyph.height);
         for (int row = 0; row < glyph.height; ++row) {
-            const std::string& hex = glyph.rows[static_cast<std::size_t>(row)];
-            for (int column = 0; column < glyph.width; ++column) {
+            const std::string_view hex = glyph.rows[static_cast<std::size_t>(row)];
+            // Four columns a digit; a digit without ink (most of a cell) costs one test.
+            for (int column = 0; column < glyph.width; column += 4) {
                 const int nibble = hex_value(hex[static_cast<std::size_t>(column / 4)]);
-                if ((nibble & (8 >> (column % 4))) != 0)
-                    cell[firstColumn + column][firstRow + row] = colour;
+                if (nibble == 0)
+                    continue;
+                const int digitColumns = std::min(4, glyph.width - column);
+                for (int bit = 0; bit < digitColumns; ++bit) {
+                    if ((nibble & (8 >> bit)) != 0)
+                        cell[firstColumn + column + bit][firstRow + row] = colour;
+                }
             }
         }
     }

@@ -1,7 +1,9 @@
 // BDF 2.1 output: every glyph a fixed-width glyph of the whole cell, its set
 // pixels as ones, the baseline `ascent` rows below the top. Unicode encoding
 // properties let FreeType and X11 map codes 0-126 to the same characters.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "font_formats.h"
 
@@ -59,6 +61,11 @@ std::string export_bdf(const qkFont& font, const BdfExportOptions& options) {
     // SWIDTH is the advance in thousandths of the point size (here the pixel height).
     const int scalableWidth = height > 0 ? width * 1000 / height : 0;
     std::string row(rowDigits, '0');
+    // A glyph's hex digits, digit-major (all rows of digit 0, then of digit 1...):
+    // filled column by column in the order the glyph is stored, so the values
+    // are read straight through instead of one column apart per pixel.
+    std::vector<unsigned char> digits(rowDigits * static_cast<std::size_t>(height));
+    const std::size_t rows = static_cast<std::size_t>(height);
     for (int code = 0; code < kExportedGlyphs; ++code) {
         out += "STARTCHAR char" + std::to_string(code) + "\n";
         append_line(&out, "ENCODING", {code});
@@ -67,16 +74,18 @@ std::string export_bdf(const qkFont& font, const BdfExportOptions& options) {
         append_line(&out, "BBX", {width, height, 0, -descent});
         out += "BITMAP\n";
         int* const* glyph = font.glyphs[code];
-        for (int y = 0; y < height; ++y) {
-            for (std::size_t digit = 0; digit < rowDigits; ++digit) {
-                int nibble = 0;
-                for (int bit = 0; bit < 4; ++bit) {
-                    const int x = static_cast<int>(digit) * 4 + bit;
-                    if (x < width && glyph[x][y] != font.transparent)
-                        nibble |= 8 >> bit;
-                }
-                row[digit] = kHexDigits[nibble];
-            }
+        std::fill(digits.begin(), digits.end(), static_cast<unsigned char>(0));
+        for (int x = 0; x < width; ++x) {
+            const int* column = glyph[x];
+            unsigned char* digit = digits.data() + static_cast<std::size_t>(x / 4) * rows;
+            const unsigned bit = 8u >> (x % 4);
+            for (std::size_t y = 0; y < rows; ++y)
+                digit[y] = static_cast<unsigned char>(digit[y] |
+                                                      (column[y] != font.transparent ? bit : 0u));
+        }
+        for (std::size_t y = 0; y < rows; ++y) {
+            for (std::size_t d = 0; d < rowDigits; ++d)
+                row[d] = kHexDigits[digits[d * rows + y]];
             out += row;
             out += '\n';
         }

@@ -15,7 +15,11 @@ namespace {
 constexpr std::size_t kSignatureBytes = 8;
 constexpr int kRgbaBytes = 4;
 // Fast compression: a font sheet is mostly long runs, and a 250 x 250 font's
-// sheet is 32 MB of pixels.
+// sheet is 32 MB of pixels. Measured on `qkf render` of a 55-character line
+// with a 120 x 120 font (a 2679 x 109 picture), without filtering: levels 1 to
+// 3 take 1.8 to 2.1 ms, 4 and 5 take 3.3 ms, 6 takes 13 ms and 9 takes 139 ms,
+// for 29, 24, 17, 12 and 8.5 KB; filtering every row costs 20 ms or more at any
+// level. Level 1 is the fastest, and the pictures are small at any level.
 constexpr int kCompressionLevel = 1;
 // No ancillary chunk a sheet needs comes near this.
 constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
@@ -71,9 +75,47 @@ void write_to_memory(png_structp png, png_bytep data, png_size_t count) {
 void flush_nothing(png_structp) {}
 
 // The libpng part of decoding; false with state->message set.
+// Spreads rows of `Bits`-bit indices (1, 2 or 4, leftmost pixel in the highest
+// bits) to one byte a pixel; libpng's own unpacking takes a general path for
+// every pixel, several times slower on a sheet of millions.
+template <int Bits>
+void unpack_rows(const std::uint8_t* packed, std::size_t rowBytes, IndexedImage* image) {
+    constexpr std::size_t kPerByte = 8 / Bits;
+    constexpr unsigned kMask = (1u << Bits) - 1u;
+    // Every packed byte's pixels, spread, so that a byte costs one look-up.
+    std::uint8_t spread[256][kPerByte];
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (std::size_t k = 0; k < kPerByte; ++k)
+            spread[byte][k] = static_cast<std::uint8_t>((byte >> (8 - Bits * (k + 1))) & kMask);
+    }
+    const std::size_t width = static_cast<std::size_t>(image->width);
+    const std::size_t whole = width / kPerByte;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image->height); ++y) {
+        const std::uint8_t* in = packed + y * rowBytes;
+        std::uint8_t* out = image->indices.data() + y * width;
+        for (std::size_t b = 0; b < whole; ++b)
+            std::memcpy(out + b * kPerByte, spread[in[b]], kPerByte);
+        std::memcpy(out + whole * kPerByte, spread[in[whole < rowBytes ? whole : 0]],
+                    width - whole * kPerByte);
+    }
+}
+
+void unpack_indices(const std::vector<std::uint8_t>& packed, int bits, std::size_t rowBytes,
+                    IndexedImage* image) {
+    if (bits == 1)
+        unpack_rows<1>(packed.data(), rowBytes, image);
+    else if (bits == 2)
+        unpack_rows<2>(packed.data(), rowBytes, image);
+    else
+        unpack_rows<4>(packed.data(), rowBytes, image);
+}
+
+// `packed` holds the rows of a palette picture of fewer than 8 bits a pixel
+// until they are spread out; it belongs to the caller, as nothing of this
+// function's own may live across a libpng call that can jump out.
 bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage* image,
                         IndexedImage* indexed, std::vector<PngText>* texts,
-                        std::vector<png_bytep>* rows) {
+                        std::vector<png_bytep>* rows, std::vector<std::uint8_t>* packed) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, state, on_read_error, on_warning);
     if (png == nullptr) {
@@ -101,9 +143,9 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
     png_read_info(png, info);
     const bool keepIndices =
         indexed != nullptr && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
-    if (keepIndices) {
-        png_set_packing(png);
-    } else {
+    const int bits = png_get_bit_depth(png, info);
+    const bool unpackHere = keepIndices && bits < 8;
+    if (!keepIndices) {
         png_set_expand(png);
         png_set_strip_16(png);
         png_set_gray_to_rgb(png);
@@ -114,9 +156,10 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const std::size_t pixelBytes = keepIndices ? 1 : kRgbaBytes;
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * pixelBytes) {
+    const std::size_t rowBytes = unpackHere ? (static_cast<std::size_t>(width) * bits + 7) / 8
+                                            : static_cast<std::size_t>(width) * pixelBytes;
+    if (png_get_rowbytes(png, info) != rowBytes)
         png_error(png, "unexpected pixel layout");
-    }
     std::uint8_t* pixels = nullptr;
     if (keepIndices) {
         indexed->width = static_cast<int>(width);
@@ -146,11 +189,17 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
         image->pixels.assign(static_cast<std::size_t>(width) * height * kRgbaBytes, 0);
         pixels = image->pixels.data();
     }
+    if (unpackHere) {
+        packed->assign(rowBytes * height, 0);
+        pixels = packed->data();
+    }
     rows->resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
-        (*rows)[y] = pixels + static_cast<std::size_t>(y) * width * pixelBytes;
+        (*rows)[y] = pixels + static_cast<std::size_t>(y) * rowBytes;
     png_read_image(png, rows->data());
     png_read_end(png, info);
+    if (unpackHere)
+        unpack_indices(*packed, bits, rowBytes, indexed);
     png_textp text = nullptr;
     int count = 0;
     png_get_text(png, info, &text, &count);
@@ -164,6 +213,46 @@ bool decode_with_libpng(ReadState* state, int maxWidth, int maxHeight, RgbaImage
 }
 
 // What a picture to encode looks like to libpng.
+// Packs indices of `Bits` bits (1, 2 or 4) into bytes, leftmost pixel in the
+// highest bits, as PNG stores them; libpng's own packing takes a general
+// path for every pixel, several times slower on a sheet of millions.
+template <int Bits>
+void pack_rows(const IndexedImage& image, std::size_t rowBytes, std::uint8_t* out) {
+    constexpr int kPerByte = 8 / Bits;
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    const std::size_t whole = width / kPerByte;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+        const std::uint8_t* in = image.indices.data() + y * width;
+        std::uint8_t* row = out + y * rowBytes;
+        for (std::size_t b = 0; b < whole; ++b, in += kPerByte) {
+            unsigned byte = 0;
+            for (int k = 0; k < kPerByte; ++k)
+                byte = (byte << Bits) | in[k];
+            row[b] = static_cast<std::uint8_t>(byte);
+        }
+        const std::size_t rest = width - whole * kPerByte;
+        if (rest > 0) {
+            unsigned byte = 0;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(kPerByte); ++k)
+                byte = (byte << Bits) | (k < rest ? in[k] : 0u);
+            row[whole] = static_cast<std::uint8_t>(byte);
+        }
+    }
+}
+
+// The indices packed `bits` to a pixel into *packed; returns the bytes a row.
+std::size_t pack_indices(const IndexedImage& image, int bits, std::vector<std::uint8_t>* packed) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(image.width) * bits + 7) / 8;
+    packed->resize(rowBytes * static_cast<std::size_t>(image.height));
+    if (bits == 1)
+        pack_rows<1>(image, rowBytes, packed->data());
+    else if (bits == 2)
+        pack_rows<2>(image, rowBytes, packed->data());
+    else
+        pack_rows<4>(image, rowBytes, packed->data());
+    return rowBytes;
+}
+
 struct EncodeShape {
     int width = 0;
     int height = 0;
@@ -205,8 +294,6 @@ bool encode_with_libpng(WriteState* state, const EncodeShape* shape, std::vector
     if (!texts->empty())
         png_set_text(png, info, texts->data(), static_cast<int>(texts->size()));
     png_write_info(png, info);
-    if (shape->bitDepth < 8)
-        png_set_packing(png);
     png_write_image(png, rows->data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -281,7 +368,8 @@ bool decode_png(const std::string& png, int maxWidth, int maxHeight, RgbaImage* 
     ReadState state;
     state.data = &png;
     std::vector<png_bytep> rows;
-    if (decode_with_libpng(&state, maxWidth, maxHeight, image, indexed, texts, &rows))
+    std::vector<std::uint8_t> packed;
+    if (decode_with_libpng(&state, maxWidth, maxHeight, image, indexed, texts, &rows, &packed))
         return true;
     *image = RgbaImage();
     if (indexed != nullptr)
@@ -330,8 +418,13 @@ bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& t
     shape.bitDepth = entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
     shape.palette = &palette;
     shape.alpha = &alpha;
-    return encode(shape, image.indices.data(), static_cast<std::size_t>(image.width), texts, png,
-                  error);
+    if (shape.bitDepth == 8) {
+        return encode(shape, image.indices.data(), static_cast<std::size_t>(image.width), texts,
+                      png, error);
+    }
+    std::vector<std::uint8_t> packed;
+    const std::size_t rowBytes = pack_indices(image, shape.bitDepth, &packed);
+    return encode(shape, packed.data(), rowBytes, texts, png, error);
 }
 
 }  // namespace qkf

@@ -80,13 +80,34 @@ class SheetPalette {
   public:
     explicit SheetPalette(std::uint32_t transparent) : transparent_(transparent) {
         slots_.fill(kEmpty);
+        // Every cache entry starts as the transparent value's, entry 0: true for
+        // it wherever it lands, and no other value matches it.
+        cacheValues_.fill(transparent);
+        cacheIndices_.fill(0);
         rgba_ = {static_cast<std::uint8_t>(transparent),
                  static_cast<std::uint8_t>(transparent >> 8),
                  static_cast<std::uint8_t>(transparent >> 16), 0};
     }
 
     // The value's entry, added if new; -1 once more than 256 colours are needed.
+    // A small direct-mapped cache answers first: a sheet has millions of pixels
+    // in a few colours, and the cache's test almost never fails, where telling
+    // ink from background by value would fail at every edge of a stroke.
     int index_of(std::uint32_t value) {
+        const std::size_t cached = (value * 2654435761u) >> (32 - kCacheBits);
+        if (cacheValues_[cached] == value)
+            return cacheIndices_[cached];
+        const int index = find_or_add(value);
+        if (index >= 0) {
+            cacheValues_[cached] = value;
+            cacheIndices_[cached] = index;
+        }
+        return index;
+    }
+    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+
+  private:
+    int find_or_add(std::uint32_t value) {
         if (value == transparent_)
             return 0;
         if (value == lastValue_)
@@ -108,9 +129,8 @@ class SheetPalette {
         lastIndex_ = slots_[slot];
         return lastIndex_;
     }
-    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
 
-  private:
+    static constexpr int kCacheBits = 6;
     static constexpr int kMaxEntries = 256;
     static constexpr int kSlotBits = 10;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
@@ -122,6 +142,8 @@ class SheetPalette {
     std::array<std::int16_t, kSlots> slots_{};
     std::array<std::uint32_t, kSlots> values_{};
     std::vector<std::uint8_t> rgba_;
+    std::array<std::uint32_t, std::size_t{1} << kCacheBits> cacheValues_{};
+    std::array<int, std::size_t{1} << kCacheBits> cacheIndices_{};
 };
 
 }  // namespace
@@ -155,7 +177,7 @@ bool export_png_sheet(const qkFont& font, std::string* png, std::string* error) 
             std::uint8_t* out = &indexed.indices[top * sheetWidth + left + x];
             for (int y = 0; y < font.height; ++y, out += sheetWidth) {
                 const std::uint32_t value = static_cast<std::uint32_t>(column[y]);
-                if (value != transparent && (value & ~kColourBits) != 0) {
+                if ((value & ~kColourBits) != 0 && value != transparent) {
                     *error = "glyph " + std::to_string(code) + " pixel (" + std::to_string(x) +
                              ", " + std::to_string(y) + ") is " + hex32(value) +
                              ", which uses bits above the 24 colour bits a PNG sheet holds";
