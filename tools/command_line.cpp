@@ -479,6 +479,7 @@ bool parse_export_args(const std::vector<std::string>& args, ExportOptions* opti
         {{"-o", "--output"}, true, set_file(&options->output)},
         {{"-f", "--format"}, true, set_format(kExportFormats, &options->format)},
         {{"--ascent"}, true, set_number(0, kMaxFontSide, &options->ascent)},
+        {{"--cell-advance"}, false, set_flag(&options->cellAdvance)},
         {{"--bits"}, false, set_flag(&options->bits)},
         {{"--bits-only"}, false, set_flag(&options->bitsOnly)},
         {{"--layout"}, true, set_layout(&options->layout)},
@@ -502,7 +503,9 @@ bool parse_export_args(const std::vector<std::string>& args, ExportOptions* opti
                                {"--layout", options->layout != BitLayout::kNone},
                                {"--range", ranged},
                                {"--section", !options->section.empty()}},
-                              options->format, FontFormat::kCHeader, "C headers", error);
+                              options->format, FontFormat::kCHeader, "C headers", error) &&
+           options_fit_format({{"--cell-advance", options->cellAdvance}}, options->format,
+                              FontFormat::kBdf, "BDF", error);
 }
 
 bool parse_import_args(const std::vector<std::string>& args, ImportOptions* options,

@@ -50,6 +50,7 @@ struct ExportOptions {
     std::string output;  // the file to write (BMFont: the .fnt; its page goes beside it)
     FontFormat format = FontFormat::kUnknown;  // from the output's extension when not given
     int ascent = -1;                           // BDF: rows above the baseline; -1: the whole height
+    bool cellAdvance = false;                  // BDF: every glyph advances by the cell's width
     bool bits = false;                         // C header: also 1 bit per pixel
     bool bitsOnly = false;                     // C header: 1 bit per pixel, no 32-bit values
     BitLayout layout = BitLayout::kNone;       // C header: packing of the bits (rows if none)

@@ -47,6 +47,7 @@ bool make_outputs(const qkFont& font, const ExportOptions& options, const std::s
             BdfExportOptions bdf;
             bdf.ascent = options.ascent;
             bdf.name = name;
+            bdf.cellAdvance = options.cellAdvance;
             outputs->push_back({options.output, export_bdf(font, bdf)});
             return true;
         }

@@ -38,8 +38,10 @@ constexpr int kExportedGlyphs = kStoredGlyphs;
 struct BdfExportOptions {
     int ascent = -1;  // rows above the baseline; -1: the whole height
     std::string name = "qkf";
+    bool cellAdvance = false;  // every glyph advances by the cell's width (a cell font)
 };
-// Each glyph a fixed-width glyph of the whole cell, set pixels as ones.
+// Each glyph's box the whole cell, set pixels as ones; its advance as the
+// printer's (a blank glyph: blank_glyph_advance) unless cellAdvance.
 std::string export_bdf(const qkFont& font, const BdfExportOptions& options);
 
 struct BdfImportOptions {
