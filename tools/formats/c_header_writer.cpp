@@ -146,6 +146,10 @@ void HeaderWriter::comment() {
         }
         out_ += " made by qkf from " + source;
     }
+    if (font_.width == 0 || font_.height == 0) {
+        out_ += ".\n   It has no pixels: C has no arrays of size 0, so it is its macros alone. */\n";
+        return;
+    }
     out_ += ".\n   Codes " + number(options_.first) + " to " + number(options_.last) +
             "; every table is indexed by glyph = code - " + macro_ + "_FIRST.\n";
     if (options_.pixels) {
@@ -314,7 +318,6 @@ std::string HeaderWriter::write() {
     out_.reserve(size + static_cast<std::size_t>(glyphs_) * 12);
     comment();
     macros();
-    // C has no arrays of size 0: a font without pixels is its macros alone.
     if (hasPixels) {
         if (options_.pixels)
             pixel_table();
