@@ -276,10 +276,14 @@ bool import_psf(const std::string& input, const PsfImportOptions& options, qkFon
         ++kept;
         const unsigned char* rows = reinterpret_cast<const unsigned char*>(bytes.data()) +
                                     layout.firstGlyph + static_cast<std::size_t>(glyph) * layout.glyphBytes;
-        for (int y = 0; y < layout.height; ++y) {
-            for (int x = 0; x < layout.width; ++x) {
-                if ((rows[static_cast<std::size_t>(y) * rowBytes + x / 8] & (0x80u >> (x % 8))) != 0)
-                    font->glyphs[code][x][y] = colour;
+        // Column by column, as the font stores its values.
+        for (int x = 0; x < layout.width; ++x) {
+            int* column = font->glyphs[code][x];
+            const unsigned char* byte = rows + x / 8;
+            const unsigned bit = 0x80u >> (x % 8);
+            for (int y = 0; y < layout.height; ++y, byte += rowBytes) {
+                if ((*byte & bit) != 0)
+                    column[y] = colour;
             }
         }
     }
