@@ -27,7 +27,6 @@ constexpr int kFixedPitchModernFamily = 0x30;
 constexpr std::uint32_t kFlagFixed = 0x0001;
 constexpr std::uint32_t kFlagOneColour = 0x0010;
 constexpr std::uint32_t kTypeVector = 0x0001;
-constexpr int kCopyrightBytes = 60;
 
 // Field offsets in the header.
 enum HeaderField : std::size_t {
