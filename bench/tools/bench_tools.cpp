@@ -108,80 +108,9 @@ void BM_ReadWriteQkf(benchmark::State& state) {
     }
 }
 
-// What `qkf export` does for one format.
-template <bool kPng>
-void export_once(const std::string& input, const std::string& output) {
-    qkFont font;
-    zero(&font);
-    std::string error;
-    if (!qkf::load_qkf(input, &font, &error))
-        die(error);
-    std::string bytes;
-    if (kPng) {
-        if (!qkf::export_png_sheet(font, &bytes, &error))
-            die(error);
-    } else {
-        bytes = qkf::export_bdf(font, {});
-    }
-    free_font(&font);
-    if (!qkf::write_outputs({{output, std::move(bytes)}}, &error))
-        die(error);
-}
-
-// What `qkf import` does for one format.
-template <bool kPng>
-void import_once(const std::string& input, const std::string& output) {
-    std::string bytes;
-    std::string error;
-    if (!qkf::read_whole_file(input, &bytes, &error))
-        die(error);
-    qkFont font;
-    zero(&font);
-    qkf::FormatError formatError;
-    const bool read = kPng ? qkf::import_png_sheet(bytes, &font, &formatError)
-                           : qkf::import_bdf(bytes, {}, &font, &formatError);
-    if (!read)
-        die(formatError.where + ": " + formatError.message);
-    if (!qkf::write_qkf(&font, output, &error))
-        die(error);
-    free_font(&font);
-}
-
-void BM_ExportBdf(benchmark::State& state) {
-    for (auto _ : state)
-        export_once<false>(files().path("input.qkf"), files().path("output.bdf"));
-}
-void BM_ExportPng(benchmark::State& state) {
-    for (auto _ : state)
-        export_once<true>(files().path("input.qkf"), files().path("output.png"));
-}
-void BM_ImportBdf(benchmark::State& state) {
-    for (auto _ : state)
-        import_once<false>(files().path("input.bdf"), files().path("from_bdf.qkf"));
-}
-void BM_ImportPng(benchmark::State& state) {
-    for (auto _ : state)
-        import_once<true>(files().path("input.png"), files().path("from_png.qkf"));
-}
-
-// Processor time of the process, in seconds.
-double cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Runs `work` once an iteration and reports the processor time it took.
-template <typename Work>
-void in_cpu_time(benchmark::State& state, Work work) {
-    for (auto _ : state) {
-        const double start = cpu_seconds();
-        work();
-        state.SetIterationTime(cpu_seconds() - start);
-    }
-}
-
-enum class Format { kBdf, kCHeader, kPsf, kWinFnt, kFon };
+// What `qkf export` and `qkf import` do for one format: read the input file,
+// convert, write the output atomically.
+enum class Format { kBdf, kPng, kCHeader, kPsf, kWinFnt, kFon };
 
 std::string exported(const qkFont& font, Format format) {
     std::string bytes;
@@ -190,6 +119,9 @@ std::string exported(const qkFont& font, Format format) {
     switch (format) {
         case Format::kBdf:
             return qkf::export_bdf(font, {});
+        case Format::kPng:
+            made = qkf::export_png_sheet(font, &bytes, &error);
+            break;
         case Format::kCHeader:
             return qkf::export_c_header(font, {});
         case Format::kPsf:
@@ -227,14 +159,63 @@ void import_as(Format format, const std::string& input, const std::string& outpu
     qkFont font;
     zero(&font);
     qkf::FormatError formatError;
-    const bool read = format == Format::kPsf      ? qkf::import_psf(bytes, {}, &font, &formatError)
-                      : format == Format::kWinFnt ? qkf::import_winfnt(bytes, {}, &font, &formatError)
-                                                  : qkf::import_fon(bytes, {}, &font, &formatError);
+    bool read = false;
+    switch (format) {
+        case Format::kBdf:
+            read = qkf::import_bdf(bytes, {}, &font, &formatError);
+            break;
+        case Format::kPng:
+            read = qkf::import_png_sheet(bytes, &font, &formatError);
+            break;
+        case Format::kPsf:
+            read = qkf::import_psf(bytes, {}, &font, &formatError);
+            break;
+        case Format::kWinFnt:
+            read = qkf::import_winfnt(bytes, {}, &font, &formatError);
+            break;
+        default:
+            read = qkf::import_fon(bytes, {}, &font, &formatError);
+            break;
+    }
     if (!read)
         die(formatError.where + ": " + formatError.message);
     if (!qkf::write_qkf(&font, output, &error))
         die(error);
     free_font(&font);
+}
+
+void BM_ExportBdf(benchmark::State& state) {
+    for (auto _ : state)
+        export_as(Format::kBdf, files().path("output.bdf"));
+}
+void BM_ExportPng(benchmark::State& state) {
+    for (auto _ : state)
+        export_as(Format::kPng, files().path("output.png"));
+}
+void BM_ImportBdf(benchmark::State& state) {
+    for (auto _ : state)
+        import_as(Format::kBdf, files().path("input.bdf"), files().path("from_bdf.qkf"));
+}
+void BM_ImportPng(benchmark::State& state) {
+    for (auto _ : state)
+        import_as(Format::kPng, files().path("input.png"), files().path("from_png.qkf"));
+}
+
+// Processor time of the process, in seconds.
+double cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs `work` once an iteration and reports the processor time it took.
+template <typename Work>
+void in_cpu_time(benchmark::State& state, Work work) {
+    for (auto _ : state) {
+        const double start = cpu_seconds();
+        work();
+        state.SetIterationTime(cpu_seconds() - start);
+    }
 }
 
 void BM_ReadWriteQkfCpu(benchmark::State& state) {

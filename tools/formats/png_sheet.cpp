@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "font_formats.h"
+#include "import_common.h"
 
 namespace qkf {
 namespace {
@@ -147,6 +148,19 @@ bool options_asked(const PngImportOptions& options) {
     return options.keyGiven || options.threshold >= 0 || options.inkGiven || options.invert;
 }
 
+// A font of the sheet's cell with every value `transparent`.
+bool allocate_sheet_font(int width, int height, std::uint32_t transparent, qkFont* font,
+                         FormatError* error) {
+    if (!allocate_font(width, height, font, error))
+        return false;
+    font->transparent = static_cast<int>(transparent);
+    for (int code = 0; code < kGlyphSlots && transparent != 0; ++code) {
+        for (int x = 0; x < width; ++x)
+            std::fill(font->glyphs[code][x], font->glyphs[code][x] + height, font->transparent);
+    }
+    return true;
+}
+
 // Whether each pixel of an RGBA sheet is set, by the options: the key colour
 // (and alpha 0) is clear, a level below the threshold is clear, and --invert
 // swaps the two. The level is alpha, or on a sheet that is opaque throughout,
@@ -185,14 +199,8 @@ bool import_keyed_sheet(const RgbaImage& sheet, const PngImportOptions& options,
     const std::uint32_t transparent = ownColours ? options.key : 0;
     const int width = sheet.width / kSheetColumns;
     const int height = sheet.height / kSheetRows;
-    init_font(font, width, height, static_cast<int>(transparent));
-    if (font->glyphs[0] == nullptr) {
-        error->where.clear();
-        error->message = "out of memory for a " + std::to_string(width) + " x " +
-                         std::to_string(height) + " font";
+    if (!allocate_sheet_font(width, height, transparent, font, error))
         return false;
-    }
-    font->transparent = static_cast<int>(transparent);
     const std::vector<bool> set = set_pixels(sheet, options);
     const std::size_t sheetWidth = static_cast<std::size_t>(sheet.width);
     for (int code = 0; code < kExportedGlyphs; ++code) {
@@ -335,14 +343,8 @@ bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error,
     }
     const int width = sheetWidth / kSheetColumns;
     const int height = sheetHeight / kSheetRows;
-    init_font(font, width, height, static_cast<int>(transparent));
-    if (font->glyphs[0] == nullptr) {
-        error->where.clear();
-        error->message = "out of memory for a " + std::to_string(width) + " x " +
-                         std::to_string(height) + " font";
+    if (!allocate_sheet_font(width, height, transparent, font, error))
         return false;
-    }
-    font->transparent = static_cast<int>(transparent);
     // Each palette entry's value once; RGBA pixels are turned into values as read.
     std::array<int, 256> entryValue{};
     for (std::size_t i = 0; isIndexed && i < entryValue.size(); ++i) {
