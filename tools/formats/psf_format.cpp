@@ -280,11 +280,10 @@ bool import_psf(const std::string& input, const PsfImportOptions& options, qkFon
         for (int x = 0; x < layout.width; ++x) {
             int* column = font->glyphs[code][x];
             const unsigned char* byte = rows + x / 8;
-            const unsigned bit = 0x80u >> (x % 8);
-            for (int y = 0; y < layout.height; ++y, byte += rowBytes) {
-                if ((*byte & bit) != 0)
-                    column[y] = colour;
-            }
+            const int shift = 7 - x % 8;
+            // Without a branch: the bits of a glyph are as good as random.
+            for (int y = 0; y < layout.height; ++y, byte += rowBytes)
+                column[y] = colour & -((*byte >> shift) & 1);
         }
     }
     if (summary != nullptr) {

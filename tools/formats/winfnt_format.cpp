@@ -224,10 +224,11 @@ bool import_winfnt_at(const std::string& bytes, std::size_t base, std::size_t en
             reinterpret_cast<const unsigned char*>(view.data()) + glyphs[code].offset;
         for (int x = 0; x < glyphs[code].width; ++x) {
             const unsigned char* rows = strips + static_cast<std::size_t>(x / 8) * facts.height;
-            for (int y = 0; y < facts.height; ++y) {
-                if ((rows[y] & (0x80u >> (x % 8))) != 0)
-                    font->glyphs[code][x][y] = colour;
-            }
+            int* column = font->glyphs[code][x];
+            const int shift = 7 - x % 8;
+            // Without a branch: the bits of a glyph are as good as random.
+            for (int y = 0; y < facts.height; ++y)
+                column[y] = colour & -((rows[y] >> shift) & 1);
         }
     }
     if (summary != nullptr) {
