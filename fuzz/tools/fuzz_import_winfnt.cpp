@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzzcheck::check_complete(font);
-    if (font.width == 0 || font.height == 0)
-        return 0;  // a font of empty characters: nothing to write back
+    if (font.width == 0 || font.height == 0) {
+        free_font(&font);  // a font of empty characters: nothing to write back
+        return 0;
+    }
     for (const bool asLibrary : {false, true}) {
         std::string out;
         std::string reason;
