@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs everything CI checks:
 #   1. a warnings-as-errors build and every test, then the Windows build of the
-#      editor run under Wine next to the Linux one (scripts/windows-check.sh),
+#      editor run under Wine next to the Linux one (scripts/windows-check.sh), and
+#      a .fon from qkf drawn by Windows' font loading under Wine (fon-wine-check.sh),
 #   2. the benchmarks' speed and memory targets (ratios measured in one run),
 #   3. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer running
 #      every test again, then each libFuzzer target for a bounded time; the naming
@@ -23,6 +24,7 @@ ctest --test-dir build/ci --output-on-failure
 # --- Windows build, checked under Wine against the Linux build ---------------------
 echo "== Windows build and Wine check"
 bash scripts/windows-check.sh build/ci
+bash scripts/fon-wine-check.sh build/ci
 # ----------------------------------------------------------------------------------
 
 echo "== benchmarks"

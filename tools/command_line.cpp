@@ -5,6 +5,7 @@
 
 #include <qkfont.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kMaxChannel = 255;
 constexpr int kMaxAdvance = 1000;
+constexpr int kMaxFontsInFile = 1000;
 
 // Strict decimal: digits only, no sign, no spaces, within [minimum, maximum].
 bool parse_int(const std::string& text, int minimum, int maximum, int* value) {
@@ -174,6 +176,50 @@ ApplyOption set_format(const std::vector<FontFormat>& allowed, FontFormat* forma
     };
 }
 
+ApplyOption set_range(int* first, int* last) {
+    return [=](const std::string& spelled, const std::string& value, std::string* error) {
+        const std::size_t dash = value.find('-');
+        if (dash != std::string::npos &&
+            parse_int(value.substr(0, dash), 0, kExportedGlyphs - 1, first) &&
+            parse_int(value.substr(dash + 1), 0, kExportedGlyphs - 1, last) && *first <= *last) {
+            return true;
+        }
+        *error = "option '" + spelled + "' needs FIRST-LAST, codes from 0 to " +
+                 std::to_string(kExportedGlyphs - 1) + " with FIRST <= LAST, not '" + value + "'";
+        return false;
+    };
+}
+
+ApplyOption set_layout(BitLayout* layout) {
+    return [=](const std::string& spelled, const std::string& value, std::string* error) {
+        const std::pair<const char*, BitLayout> names[] = {
+            {"rows", BitLayout::kRows}, {"columns", BitLayout::kColumns}, {"pages", BitLayout::kPages}};
+        for (const auto& [name, candidate] : names) {
+            if (value == name) {
+                *layout = candidate;
+                return true;
+            }
+        }
+        *error = "option '" + spelled + "' needs rows|columns|pages, not '" + value + "'";
+        return false;
+    };
+}
+
+// A linker section name goes into a C string: letters, digits, '.', '_' and '$'.
+ApplyOption set_section(std::string* section) {
+    return [=](const std::string& spelled, const std::string& value, std::string* error) {
+        if (!value.empty() &&
+            value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                    "0123456789._$") == std::string::npos) {
+            *section = value;
+            return true;
+        }
+        *error = "option '" + spelled + "' needs a section name of letters, digits, '.', '_' " +
+                 "and '$', not '" + value + "'";
+        return false;
+    };
+}
+
 const OptionRule* find_rule(const std::vector<OptionRule>& rules, const std::string& name) {
     for (const OptionRule& rule : rules) {
         for (const std::string& spelling : rule.spellings) {
@@ -248,7 +294,12 @@ bool settle_format(const std::string& command, const std::string& file,
                    const std::vector<FontFormat>& allowed, FontFormat* format, std::string* error) {
     if (*format != FontFormat::kUnknown)
         return true;
-    const FontFormat guessed = format_of_extension(file);
+    FontFormat guessed = format_of_extension(file);
+    // Read back, ".fnt" can only be the Windows font: BMFont is written only.
+    if (guessed == FontFormat::kBmfont &&
+        std::find(allowed.begin(), allowed.end(), guessed) == allowed.end()) {
+        guessed = FontFormat::kWinFnt;
+    }
     std::string names;
     for (const FontFormat candidate : allowed) {
         if (candidate == guessed) {
@@ -262,9 +313,31 @@ bool settle_format(const std::string& command, const std::string& file,
     return false;
 }
 
-const std::vector<FontFormat> kExportFormats = {FontFormat::kBdf, FontFormat::kPng,
-                                                FontFormat::kBmfont, FontFormat::kCHeader};
-const std::vector<FontFormat> kImportFormats = {FontFormat::kBdf, FontFormat::kPng};
+const std::vector<FontFormat> kExportFormats = {
+    FontFormat::kBdf,    FontFormat::kPng, FontFormat::kBmfont, FontFormat::kCHeader,
+    FontFormat::kPsf,    FontFormat::kWinFnt, FontFormat::kFon};
+const std::vector<FontFormat> kImportFormats = {FontFormat::kBdf, FontFormat::kPng,
+                                                FontFormat::kPsf, FontFormat::kWinFnt,
+                                                FontFormat::kFon};
+
+// Options that only one format takes, refused with any other.
+struct FormatOnlyOption {
+    const char* spelling;
+    bool given;
+};
+bool options_fit_format(const std::vector<FormatOnlyOption>& options, FontFormat format,
+                        FontFormat wanted, const char* what, std::string* error) {
+    if (format == wanted)
+        return true;
+    for (const FormatOnlyOption& option : options) {
+        if (option.given) {
+            *error = "option '" + std::string(option.spelling) + "' is for " + what + ", not " +
+                     format_name(format);
+            return false;
+        }
+    }
+    return true;
+}
 
 // What a command that reads an input and writes `-o FILE` needs once its words are
 // read: nothing more for --help, else the input (`inputWanted` names it) and the output.
@@ -307,6 +380,20 @@ FontFormat format_of_extension(const std::string& path) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
+    const std::size_t slash2 = slash == std::string::npos ? 0 : slash + 1;
+    std::string lowered = path.substr(slash2);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    const auto ends_with = [&lowered](const std::string& tail) {
+        return lowered.size() > tail.size() &&
+               lowered.compare(lowered.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (extension == "psf" || extension == "psfu" || ends_with(".psf.gz") || ends_with(".psfu.gz"))
+        return FontFormat::kPsf;
+    if (extension == "fon")
+        return FontFormat::kFon;
     if (extension == "bdf")
         return FontFormat::kBdf;
     if (extension == "png")
@@ -328,6 +415,12 @@ const char* format_name(FontFormat format) {
             return "bmfont";
         case FontFormat::kCHeader:
             return "c";
+        case FontFormat::kPsf:
+            return "psf";
+        case FontFormat::kWinFnt:
+            return "winfnt";
+        case FontFormat::kFon:
+            return "fon";
         case FontFormat::kUnknown:
             break;
     }
@@ -346,11 +439,17 @@ bool parse_convert_args(const std::vector<std::string>& args, ConvertOptions* op
         {{"-i", "--italic"}, false, set_flag(&options->italic)},
         {{"-a", "--antialias"}, false, set_flag(&options->antialias)},
         {{"--allow-substitute"}, false, set_flag(&options->allowSubstitute)},
+        {{"--fit"}, false, set_flag(&options->fit)},
     };
     if (!parse_by_rules(args, rules, {{&options->font, "the font name is empty", nullptr}},
                         &options->help, error) ||
         !has_input_and_output("convert", options->help, !options->font.empty(),
                               "a font family or font file", options->output, error)) {
+        return false;
+    }
+    options->emGiven = options->emPixels != 0;
+    if (!options->help && options->fit && options->emGiven) {
+        *error = "options '--fit' and '--size' cannot be used together";
         return false;
     }
     if (!options->help && options->emPixels == 0)
@@ -380,7 +479,12 @@ bool parse_export_args(const std::vector<std::string>& args, ExportOptions* opti
         {{"-o", "--output"}, true, set_file(&options->output)},
         {{"-f", "--format"}, true, set_format(kExportFormats, &options->format)},
         {{"--ascent"}, true, set_number(0, kMaxFontSide, &options->ascent)},
+        {{"--cell-advance"}, false, set_flag(&options->cellAdvance)},
         {{"--bits"}, false, set_flag(&options->bits)},
+        {{"--bits-only"}, false, set_flag(&options->bitsOnly)},
+        {{"--layout"}, true, set_layout(&options->layout)},
+        {{"--range"}, true, set_range(&options->first, &options->last)},
+        {{"--section"}, true, set_section(&options->section)},
         {{"--name"}, true, set_text(&options->name)},
         {{"--blank-advance"}, true, set_number(0, kMaxAdvance, &options->blankAdvance)},
     };
@@ -390,8 +494,18 @@ bool parse_export_args(const std::vector<std::string>& args, ExportOptions* opti
                               options->output, error)) {
         return false;
     }
-    return options->help ||
-           settle_format("export", options->output, kExportFormats, &options->format, error);
+    if (options->help)
+        return true;
+    const bool ranged = options->first != 0 || options->last != kExportedGlyphs - 1;
+    return settle_format("export", options->output, kExportFormats, &options->format, error) &&
+           options_fit_format({{"--bits", options->bits},
+                               {"--bits-only", options->bitsOnly},
+                               {"--layout", options->layout != BitLayout::kNone},
+                               {"--range", ranged},
+                               {"--section", !options->section.empty()}},
+                              options->format, FontFormat::kCHeader, "C headers", error) &&
+           options_fit_format({{"--cell-advance", options->cellAdvance}}, options->format,
+                              FontFormat::kBdf, "BDF", error);
 }
 
 bool parse_import_args(const std::vector<std::string>& args, ImportOptions* options,
@@ -399,16 +513,43 @@ bool parse_import_args(const std::vector<std::string>& args, ImportOptions* opti
     const std::vector<OptionRule> rules = {
         {{"-o", "--output"}, true, set_file(&options->output)},
         {{"-f", "--format"}, true, set_format(kImportFormats, &options->format)},
-        {{"-c", "--colour", "--color"}, true, set_colour(&options->colour, false)},
+        {{"-c", "--colour", "--color"}, true,
+         set_colour(&options->colour, false, &options->colourGiven)},
+        {{"--allow-empty"}, false, set_flag(&options->allowEmpty)},
+        {{"--index"}, true, set_number(1, kMaxFontsInFile, &options->fontIndex)},
+        {{"--key"}, true, set_colour(&options->key, true, &options->keyGiven)},
+        {{"--threshold"}, true, set_number(0, kMaxChannel, &options->threshold)},
+        {{"--ink"}, true, set_colour(&options->ink, false, &options->inkGiven)},
+        {{"--invert"}, false, set_flag(&options->invert)},
     };
     if (!parse_by_rules(args, rules, {{&options->input, "the file name is empty", nullptr}},
                         &options->help, error) ||
-        !has_input_and_output("import", options->help, !options->input.empty(), "a BDF or PNG file",
-                              options->output, error)) {
+        !has_input_and_output("import", options->help, !options->input.empty(),
+                              "a BDF, PNG, PSF, FNT or FON file", options->output, error)) {
         return false;
     }
-    return options->help ||
-           settle_format("import", options->input, kImportFormats, &options->format, error);
+    if (options->help)
+        return true;
+    if (!settle_format("import", options->input, kImportFormats, &options->format, error))
+        return false;
+    if (options->format == FontFormat::kPng && options->colourGiven) {
+        *error = "option '--colour' is not for PNG sheets: their pixels keep their colours "
+                 "(--ink RRGGBB colours the set pixels of a sheet read with --key or "
+                 "--threshold)";
+        return false;
+    }
+    if (options->inkGiven && !options->keyGiven && options->threshold < 0 && !options->invert) {
+        *error = "option '--ink' needs '--key', '--threshold' or '--invert', which decide the "
+                 "set pixels";
+        return false;
+    }
+    return options_fit_format({{"--key", options->keyGiven},
+                               {"--threshold", options->threshold >= 0},
+                               {"--ink", options->inkGiven},
+                               {"--invert", options->invert}},
+                              options->format, FontFormat::kPng, "PNG sheets", error) &&
+           options_fit_format({{"--index", options->fontIndex != 1}}, options->format,
+                              FontFormat::kFon, "FON files", error);
 }
 
 bool parse_render_args(const std::vector<std::string>& args, RenderOptions* options,

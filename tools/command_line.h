@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/font_formats.h"
+
 namespace qkf {
 
 enum ExitCode { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
@@ -28,6 +30,8 @@ struct ConvertOptions {
     bool italic = false;
     bool antialias = false;
     bool allowSubstitute = false;  // a family that is not installed may use the nearest face
+    bool fit = false;              // the largest em size at which no glyph is clipped
+    bool emGiven = false;          // --size was given
     bool help = false;
 };
 
@@ -37,14 +41,22 @@ struct InfoOptions {
     bool help = false;
 };
 
-enum class FontFormat { kUnknown, kBdf, kPng, kBmfont, kCHeader };
+// kWinFnt is the Windows bitmap font resource (.fnt); kBmfont the text
+// description of a texture font that shares the extension.
+enum class FontFormat { kUnknown, kBdf, kPng, kBmfont, kCHeader, kPsf, kWinFnt, kFon };
 
 struct ExportOptions {
     std::string font;    // the .qkf to export
     std::string output;  // the file to write (BMFont: the .fnt; its page goes beside it)
     FontFormat format = FontFormat::kUnknown;  // from the output's extension when not given
     int ascent = -1;                           // BDF: rows above the baseline; -1: the whole height
+    bool cellAdvance = false;                  // BDF: every glyph advances by the cell's width
     bool bits = false;                         // C header: also 1 bit per pixel
+    bool bitsOnly = false;                     // C header: 1 bit per pixel, no 32-bit values
+    BitLayout layout = BitLayout::kNone;       // C header: packing of the bits (rows if none)
+    int first = 0;                             // C header: the codes written
+    int last = kExportedGlyphs - 1;
+    std::string section;                       // C header: linker section of the tables
     std::string name;       // font name in the output; empty: the output's file name
     int blankAdvance = -1;  // BMFont: advance of glyphs that draw nothing; -1: chosen
     bool help = false;
@@ -54,7 +66,17 @@ struct ImportOptions {
     std::string input;
     std::string output;                        // the .qkf to write
     FontFormat format = FontFormat::kUnknown;  // from the input's extension when not given
-    std::uint32_t colour = kDefaultColour;     // BDF: value of set pixels
+    std::uint32_t colour = kDefaultColour;     // value of set pixels (not PNG)
+    bool colourGiven = false;
+    bool allowEmpty = false;  // a font with no glyph for codes 0-126 is not a failure
+    int fontIndex = 1;        // FON: which of its fonts, from 1
+    // PNG: how sheet pixels become set or clear (all unset: the values as they are).
+    std::uint32_t key = 0;
+    bool keyGiven = false;
+    int threshold = -1;  // alpha (or grey) at or above which a pixel is set; -1: none
+    std::uint32_t ink = kDefaultColour;
+    bool inkGiven = false;
+    bool invert = false;
     bool help = false;
 };
 
@@ -88,7 +110,8 @@ bool parse_render_args(const std::vector<std::string>& args, RenderOptions* opti
                        std::string* error);
 // "RRGGBB" hex or "R,G,B" decimal into a colour value (red in bits 0-7).
 bool parse_colour(const std::string& text, std::uint32_t* colour);
-// The format a file name's extension stands for (".bdf", ".png", ".fnt", ".h").
+// The format a file name's extension stands for (".bdf", ".png", ".fnt", ".h",
+// ".psf", ".psfu", ".psf.gz", ".fon").
 FontFormat format_of_extension(const std::string& path);
 const char* format_name(FontFormat format);
 

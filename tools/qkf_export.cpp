@@ -1,5 +1,6 @@
 // `qkf export`: a .qkf font written as BDF, a PNG sheet, BMFont (.fnt and its
-// PNG page) or a C header; nothing is written unless the whole export succeeds.
+// PNG page), a C header, PSF or a Windows font (.fnt, .fon); nothing is
+// written unless the whole export succeeds.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ bool make_outputs(const qkFont& font, const ExportOptions& options, const std::s
             BdfExportOptions bdf;
             bdf.ascent = options.ascent;
             bdf.name = name;
+            bdf.cellAdvance = options.cellAdvance;
             outputs->push_back({options.output, export_bdf(font, bdf)});
             return true;
         }
@@ -77,9 +79,39 @@ bool make_outputs(const qkFont& font, const ExportOptions& options, const std::s
         case FontFormat::kCHeader: {
             CHeaderOptions header;
             header.name = name;
-            header.bits = options.bits;
+            header.pixels = !options.bitsOnly;
+            const bool bits = options.bits || options.bitsOnly || options.layout != BitLayout::kNone;
+            header.bits = !bits                                  ? BitLayout::kNone
+                          : options.layout == BitLayout::kNone ? BitLayout::kRows
+                                                                 : options.layout;
+            header.first = options.first;
+            header.last = options.last;
+            header.section = options.section;
             header.source = file_name_of(options.font);
             outputs->push_back({options.output, export_c_header(font, header)});
+            return true;
+        }
+        case FontFormat::kPsf: {
+            const std::string file = file_name_of(options.output);
+            const bool gzip = file.size() > 3 && file.compare(file.size() - 3, 3, ".gz") == 0;
+            std::string psf;
+            if (!export_psf(font, gzip, &psf, error))
+                return false;
+            outputs->push_back({options.output, std::move(psf)});
+            return true;
+        }
+        case FontFormat::kWinFnt:
+        case FontFormat::kFon: {
+            WinFntExportOptions windows;
+            windows.face = name;
+            windows.ascent = options.ascent;
+            std::string bytes;
+            const bool made = options.format == FontFormat::kFon
+                                  ? export_fon(font, windows, &bytes, error)
+                                  : export_winfnt(font, windows, &bytes, error);
+            if (!made)
+                return false;
+            outputs->push_back({options.output, std::move(bytes)});
             return true;
         }
         case FontFormat::kUnknown:
@@ -120,8 +152,10 @@ int run_export(const ExportOptions& options) {
         return kExitFailure;
     }
     for (const OutputBytes& output : outputs) {
+        const int glyphs = options.format == FontFormat::kCHeader ? options.last - options.first + 1
+                                                                   : kExportedGlyphs;
         std::printf("wrote '%s': %s, %d x %d, %d glyphs\n", output.first.c_str(),
-                    format_name(options.format), width, height, kExportedGlyphs);
+                    format_name(options.format), width, height, glyphs);
     }
     return kExitSuccess;
 }

@@ -72,24 +72,50 @@ TEST_F(QkfArguments, BadArgumentsAreUsageErrorsWithOneLine) {
         {{"export", "f.qkf"}, "export needs an output file (-o FILE)" + help},
         {{"export", "f.qkf", "-o", "out.xyz"},
          "export cannot tell the format of 'out.xyz' from its extension; give --format "
-         "bdf|png|bmfont|c"},
+         "bdf|png|bmfont|c|psf|winfnt|fon"},
         {{"export", "f.qkf", "-o", "out.d/font"},
          "export cannot tell the format of 'out.d/font' from its extension; give --format "
-         "bdf|png|bmfont|c"},
+         "bdf|png|bmfont|c|psf|winfnt|fon"},
         {{"export", "f.qkf", "-o", out, "--format", "ttf"},
-         "option '--format' needs bdf|png|bmfont|c, not 'ttf'"},
+         "option '--format' needs bdf|png|bmfont|c|psf|winfnt|fon, not 'ttf'"},
         {{"export", "f.qkf", "-o", "o.bdf", "--ascent", "251"},
          "option '--ascent' " + sizeRange + "'251'"},
         {{"export", "f.qkf", "-o", "o.fnt", "--blank-advance=-2"},
          "option '--blank-advance' needs a whole number from 0 to 1000, not '-2'"},
         {{"export", "f.qkf", "-o", "o.h", "--name", ""}, "option '--name' needs a name"},
         {{"export", "f.qkf", "-o", "o.h", "--bits=1"}, "option '--bits' takes no value"},
-        {{"import"}, "import needs a BDF or PNG file" + help},
+        {{"import"}, "import needs a BDF, PNG, PSF, FNT or FON file" + help},
         {{"import", "in.bdf"}, "import needs an output file (-o FILE)" + help},
         {{"import", "in.ttf", "-o", out},
-         "import cannot tell the format of 'in.ttf' from its extension; give --format bdf|png"},
+         "import cannot tell the format of 'in.ttf' from its extension; give --format "
+         "bdf|png|psf|winfnt|fon"},
         {{"import", "in.bdf", "-f", "bmfont", "-o", out},
-         "option '-f' needs bdf|png, not 'bmfont'"},
+         "option '-f' needs bdf|png|psf|winfnt|fon, not 'bmfont'"},
+        {{"import", "in.png", "-o", out, "--colour", "FF0000"},
+         "option '--colour' is not for PNG sheets: their pixels keep their colours (--ink RRGGBB "
+         "colours the set pixels of a sheet read with --key or --threshold)"},
+        {{"import", "in.png", "-o", out, "--ink", "FF0000"},
+         "option '--ink' needs '--key', '--threshold' or '--invert', which decide the set pixels"},
+        {{"import", "in.bdf", "-o", out, "--key", "FFFFFF"},
+         "option '--key' is for PNG sheets, not bdf"},
+        {{"import", "in.png", "-o", out, "--threshold", "256"},
+         "option '--threshold' needs a whole number from 0 to 255, not '256'"},
+        {{"import", "in.fnt", "-o", out, "--index", "2"}, "option '--index' is for FON files, not winfnt"},
+        {{"export", "f.qkf", "-o", "o.bdf", "--bits-only"},
+         "option '--bits-only' is for C headers, not bdf"},
+        {{"export", "f.qkf", "-o", "o.h", "--range", "5-4"},
+         "option '--range' needs FIRST-LAST, codes from 0 to 126 with FIRST <= LAST, not '5-4'"},
+        {{"export", "f.qkf", "-o", "o.h", "--range", "0-127"},
+         "option '--range' needs FIRST-LAST, codes from 0 to 126 with FIRST <= LAST, not '0-127'"},
+        {{"export", "f.qkf", "-o", "o.h", "--layout", "diagonal"},
+         "option '--layout' needs rows|columns|pages, not 'diagonal'"},
+        {{"export", "f.qkf", "-o", "o.h", "--section", "a\"b"},
+         "option '--section' needs a section name of letters, digits, '.', '_' and '$', not "
+         "'a\"b'"},
+        {{"export", "f.qkf", "-o", "o.png", "--cell-advance"},
+         "option '--cell-advance' is for BDF, not png"},
+        {{"convert", "F", "-o", out, "--fit", "--size", "9"},
+         "options '--fit' and '--size' cannot be used together"},
         {{"import", "in.bdf", "-o", out, "--colour", "000000"},
          "option '--colour' cannot be black (000000): it is the font's transparent colour, so "
          "the font would draw nothing"},
@@ -117,19 +143,37 @@ TEST_F(QkfArguments, BadArgumentsAreUsageErrorsWithOneLine) {
 }
 
 TEST_F(QkfArguments, HelpIsPrintedForEveryCommand) {
+    // The global help names every command and option; a command's own help
+    // starts with its synopsis and lists its options only.
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--help"},
-                                               {"-h"},
-                                               {"help"},
-                                               {"info", "--help"},
-                                               {"convert", "-h"},
-                                               {"export", "--help"},
-                                               {"import", "-h"},
-                                               {"render", "--help"}}) {
+         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.exitCode, 0) << args[0];
         EXPECT_EQ(outcome.out.rfind("Usage: qkf info FILE\n", 0), 0u) << outcome.out;
-        EXPECT_NE(outcome.out.find("--antialias"), std::string::npos);
+        for (const char* option : {"--antialias", "--bits-only", "--threshold", "--background"})
+            EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+        EXPECT_EQ(outcome.err, "");
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* synopsis;
+        const char* own;    // an option of the command
+        const char* other;  // an option of another command only
+    };
+    const Case cases[] = {
+        {{"info", "--help"}, "Usage: qkf info FILE\n", "--allow-short", "--antialias"},
+        {{"convert", "-h"}, "Usage: qkf convert FONT", "--antialias", "--bits"},
+        {{"export", "--help"}, "Usage: qkf export FONT.qkf", "winfnt (the Windows raster font .fnt)",
+         "--antialias"},
+        {{"import", "-h"}, "Usage: qkf import IN", "--threshold", "--bits-only"},
+        {{"render", "--help"}, "Usage: qkf render FONT.qkf TEXT", "--background", "--threshold"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.exitCode, 0) << c.args[0];
+        EXPECT_EQ(outcome.out.rfind(c.synopsis, 0), 0u) << outcome.out;
+        EXPECT_NE(outcome.out.find(c.own), std::string::npos) << c.args[0];
+        EXPECT_EQ(outcome.out.find(c.other), std::string::npos) << c.args[0];
         EXPECT_EQ(outcome.err, "");
     }
 }

@@ -214,4 +214,78 @@ TEST_F(QkfPng, MalformedSheetsAreRefusedWithTheirByteAndNoOutput) {
     }
 }
 
+// Writes an 8-bit RGB or RGBA picture with libpng's simple interface.
+void write_picture(const std::string& path, int width, int height, bool alpha,
+                   const std::vector<std::uint8_t>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+}
+
+TEST_F(QkfPng, KeyThresholdInkAndInvertDecideTheSetPixels) {
+    // Cells of 2 x 1; glyph 'A' (column 1 of row 4) holds two pixels, the rest
+    // of the opaque sheet is white paper.
+    const int width = 32, height = 8;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0xFF);
+    const auto put = [&rgb, width](int x, int y, std::uint32_t colour) {
+        std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        pixel[0] = static_cast<std::uint8_t>(colour >> 16);  // written RRGGBB
+        pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+        pixel[2] = static_cast<std::uint8_t>(colour);
+    };
+    put(2, 4, 0x000000);  // 'A' = 65: column 1, row 4 of the sheet
+    put(3, 4, 0x606060);  // an antialiased edge, grey level 96
+    write_picture(path("paper.png"), width, height, false, rgb);
+    // Alpha sheet: 'A' with alpha 200 and 100, the rest alpha 0.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    rgba[(4 * width + 2) * 4 + 3] = 200;
+    rgba[(4 * width + 3) * 4 + 3] = 100;
+    write_picture(path("alpha.png"), width, height, true, rgba);
+    struct Case {
+        const char* name;
+        const char* sheet;
+        std::vector<std::string> options;
+        std::uint32_t transparent;
+        std::uint32_t left, right;  // the two pixels of 'A' (red in the low byte)
+        std::uint32_t paper;        // every other pixel
+    };
+    const Case cases[] = {
+        // As it is: the paper is drawn, the whole sheet opaque.
+        {"plain", "paper.png", {}, 0, 0x000000, 0x606060, 0xFFFFFF},
+        {"key", "paper.png", {"--key", "FFFFFF"}, 0xFFFFFF, 0x000000, 0x606060, 0xFFFFFF},
+        {"key_ink", "paper.png", {"--key", "FFFFFF", "--ink", "0000FF"}, 0, 0xFF0000, 0xFF0000, 0},
+        {"dark_ink", "paper.png", {"--threshold", "128", "--invert"}, 0, 0xFFFFFF, 0xFFFFFF, 0},
+        {"darker_ink", "paper.png", {"--threshold", "90", "--invert", "--ink", "00FF00"}, 0,
+         0x00FF00, 0, 0},
+        {"alpha", "alpha.png", {"--threshold", "128"}, 0, 0xFFFFFF, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string out = path(std::string(c.name) + ".qkf");
+        std::vector<std::string> args = {"import", path(c.sheet), "-o", out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome outcome = run(args);
+        ASSERT_EQ(outcome.exitCode, 0) << c.name << ": " << outcome.err;
+        const TestFont font = TestFont::read(out);
+        ASSERT_EQ(font.width, 2) << c.name;
+        ASSERT_EQ(font.height, 1) << c.name;
+        EXPECT_EQ(font.transparent, c.transparent) << c.name;
+        EXPECT_EQ(font.at('A', 0, 0), c.left) << c.name;
+        EXPECT_EQ(font.at('A', 1, 0), c.right) << c.name;
+        EXPECT_EQ(font.at('B', 0, 0), c.paper) << c.name;
+        EXPECT_EQ(font.at(0, 1, 0), c.paper) << c.name;
+    }
+
+    // A sheet too wide for any cell is refused for that, before decoding.
+    std::vector<std::uint8_t> wide(static_cast<std::size_t>(4096) * 8 * 3, 0);
+    write_picture(path("wide.png"), 4096, 8, false, wide);
+    const Outcome outcome = run({"import", path("wide.png"), "-o", path("wide.qkf")});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "qkf: '" + path("wide.png") +
+                               "' byte 16: a sheet of 4096 x 8 pixels has cells of 256 x 1 "
+                               "pixels; a font's cell is at most 250 x 250\n");
+}
+
 }  // namespace

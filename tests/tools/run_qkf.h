@@ -40,6 +40,10 @@ inline bool file_exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
+inline std::vector<unsigned char> bytes_of(const std::string& text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
 inline void write_bytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),

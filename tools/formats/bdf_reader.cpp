@@ -1,6 +1,8 @@
 // BDF input from any tool: glyph boxes of any size and offset are placed into
-// one cell that holds every imported glyph and the font's own box, with the
-// baseline at the font's ascent. Every line is checked; the first fault stops
+// one cell that holds every imported glyph (codes 0-126) and the font's ascent
+// and descent, with the baseline at the ascent. A real font has thousands of
+// glyphs beyond those codes, so neither they nor the font's bounding box,
+// which covers them, size the cell. Every line is checked; the first fault stops
 // the reading with its line number.
 #include <algorithm>
 #include <climits>
@@ -15,10 +17,10 @@
 namespace qkf {
 namespace {
 
-// Limits on numbers in the file, well beyond any cell the font can have, so
+// Limits on numbers in the file, well beyond any glyph of a real font, so
 // that no sum of them can overflow.
-constexpr int kMaxBoxSide = kMaxFontSide;
 constexpr int kMaxOffset = 10000;
+constexpr int kMaxBoxSide = kMaxOffset;
 
 // The value of every hex digit, -1 for any other byte.
 struct HexDigits {
@@ -60,6 +62,7 @@ class BdfReader {
     BdfReader(const std::string& text, FormatError* error) : text_(text), error_(error) {}
 
     bool read(std::vector<BdfGlyph>* glyphs, int* ascent, int* descent, int box[4]);
+    int glyphs_read() const { return glyphsRead_; }
 
   private:
     bool next_line();
@@ -87,6 +90,7 @@ class BdfReader {
     std::vector<std::string_view> words_;
     std::string_view line_;
     bool atEnd_ = false;
+    int glyphsRead_ = 0;
 };
 
 bool BdfReader::next_line() {
@@ -188,6 +192,10 @@ bool BdfReader::read_glyph(const int box[4], bool* keep, BdfGlyph* glyph) {
                 if (!next_line())
                     return fail("the file ends inside a bitmap");
                 const std::string_view hex = words_[0];
+                if (hex == "ENDCHAR") {
+                    return fail("ENDCHAR after " + std::to_string(row) + " bitmap rows; BBX says " +
+                                std::to_string(glyph->height));
+                }
                 if (words_.size() != 1 || hex.size() < digits || !all_hex(hex)) {
                     return fail("bitmap row " + quoted(std::string(line_)) + " is not " +
                                 std::to_string(digits) + " hex digits");
@@ -243,6 +251,7 @@ bool BdfReader::read(std::vector<BdfGlyph>* glyphs, int* ascent, int* descent, i
             bool keep = false;
             if (!read_glyph(box, &keep, &glyph))
                 return false;
+            ++glyphsRead_;
             if (keep) {
                 const auto seen = seenAt.find(glyph.code);
                 if (seen != seenAt.end()) {
@@ -269,7 +278,7 @@ bool BdfReader::read(std::vector<BdfGlyph>* glyphs, int* ascent, int* descent, i
 }  // namespace
 
 bool import_bdf(const std::string& text, const BdfImportOptions& options, qkFont* font,
-                FormatError* error) {
+                FormatError* error, ImportSummary* summary) {
     free_font(font);
     std::vector<BdfGlyph> glyphs;
     int ascent = 0, descent = 0;
@@ -277,12 +286,13 @@ bool import_bdf(const std::string& text, const BdfImportOptions& options, qkFont
     BdfReader reader(text, error);
     if (!reader.read(&glyphs, &ascent, &descent, box))
         return false;
-    // The cell: from the leftmost to the rightmost ink or font-box column, and
-    // from the highest to the lowest of them and of the font's ascent and descent.
-    int left = std::min(0, box[2]);
-    int right = box[2] + box[0];
-    int top = std::max({ascent, box[1] + box[3], 0});
-    int bottom = std::min({-descent, box[3], 0});
+    // The cell: from the origin or the leftmost kept ink column to the
+    // rightmost, and from the highest to the lowest of the kept ink, the
+    // font's ascent and its descent.
+    int left = 0;
+    int right = 0;
+    int top = std::max(ascent, 0);
+    int bottom = std::min(-descent, 0);
     for (const BdfGlyph& glyph : glyphs) {
         if (glyph.width == 0 || glyph.height == 0)
             continue;
@@ -290,6 +300,10 @@ bool import_bdf(const std::string& text, const BdfImportOptions& options, qkFont
         right = std::max(right, glyph.xOffset + glyph.width);
         top = std::max(top, glyph.yOffset + glyph.height);
         bottom = std::min(bottom, glyph.yOffset);
+    }
+    if (summary != nullptr) {
+        summary->read = reader.glyphs_read();
+        summary->kept = static_cast<int>(glyphs.size());
     }
     const int width = right - left;
     const int height = top - bottom;

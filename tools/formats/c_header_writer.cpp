@@ -1,18 +1,23 @@
 // A C header for small devices: the font's size and transparent value as
-// macros, its glyphs as uint32_t arrays indexed [code][x][y] like the .qkf
-// layout, and optionally set pixels as 1 bit per pixel, rows packed most
-// significant bit first (bit 7 of a row's first byte is column 0).
-#include <cinttypes>
-#include <cstdio>
+// macros, its glyphs as uint32_t arrays indexed [glyph][x][y] like the .qkf
+// layout and/or 1 bit a pixel packed by rows, columns or display pages, and
+// per-glyph advance and ink width tables. Every table carries
+// QKF_FONT_STORAGE, so a build for a microcontroller can keep it in flash.
+// Millions of numbers are written for the largest fonts: the text is sized
+// first and filled without the C library's formatter.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "font_formats.h"
+#include "text_buffer.h"
+#include "text_layout.h"
 
 namespace qkf {
 namespace {
 
 constexpr int kBitsPerByte = 8;
-constexpr int kValuesPerLine = 8;
+constexpr int kBytesPerLine = 16;
 
 std::string upper(const std::string& text) {
     std::string result = text;
@@ -23,10 +28,305 @@ std::string upper(const std::string& text) {
     return result;
 }
 
-std::string hex_value(std::uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*" PRIX32, digits, value);
+std::string number(int value) {
+    std::string text;
+    append_decimal(&text, value);
     return text;
+}
+
+std::string hex_word(std::uint32_t value) {
+    char text[12];
+    return std::string(text, put_hex(text, value));
+}
+
+// How many packed bytes one glyph has in each direction of its table.
+struct PackedShape {
+    int outer = 0;  // rows (rows), columns (columns) or pages (pages)
+    int inner = 0;  // bytes of one of them
+};
+
+PackedShape packed_shape(BitLayout layout, int width, int height) {
+    switch (layout) {
+        case BitLayout::kRows:
+            return {height, (width + kBitsPerByte - 1) / kBitsPerByte};
+        case BitLayout::kColumns:
+            return {width, (height + kBitsPerByte - 1) / kBitsPerByte};
+        case BitLayout::kPages:
+            return {(height + kBitsPerByte - 1) / kBitsPerByte, width};
+        case BitLayout::kNone:
+            break;
+    }
+    return {};
+}
+
+// Byte `inner` of line `outer` of one glyph in the given layout.
+unsigned packed_byte(const qkFont& font, int code, BitLayout layout, int outer, int inner) {
+    int* const* glyph = font.glyphs[code];
+    unsigned bits = 0;
+    for (int bit = 0; bit < kBitsPerByte; ++bit) {
+        int x = 0, y = 0;
+        unsigned mask = 0;
+        if (layout == BitLayout::kRows) {
+            x = inner * kBitsPerByte + bit;
+            y = outer;
+            mask = 0x80u >> bit;
+        } else if (layout == BitLayout::kColumns) {
+            x = outer;
+            y = inner * kBitsPerByte + bit;
+            mask = 1u << bit;
+        } else {
+            x = inner;
+            y = outer * kBitsPerByte + bit;
+            mask = 1u << bit;
+        }
+        if (x < font.width && y < font.height && glyph[x][y] != font.transparent)
+            bits |= mask;
+    }
+    return bits;
+}
+
+const char* layout_comment(BitLayout layout) {
+    switch (layout) {
+        case BitLayout::kRows:
+            return "[glyph][y][byte], rows packed most significant bit first:\n"
+                   "   bit 7 (0x80) of byte 0 is x = 0, bit 0 of byte 0 is x = 7, bit 7 of\n"
+                   "   byte 1 is x = 8.";
+        case BitLayout::kColumns:
+            return "[glyph][x][byte], columns packed least significant bit first:\n"
+                   "   bit 0 (0x01) of byte 0 is y = 0 (the top row), bit 7 of byte 0 is\n"
+                   "   y = 7, bit 0 of byte 1 is y = 8.";
+        case BitLayout::kPages:
+            return "[glyph][page][x], as page-addressed displays take them: page p\n"
+                   "   holds rows 8p to 8p + 7 of every column, bit 0 (0x01) the top one\n"
+                   "   and bit 7 the lowest.";
+        case BitLayout::kNone:
+            break;
+    }
+    return "";
+}
+
+class HeaderWriter {
+  public:
+    HeaderWriter(const qkFont& font, const CHeaderOptions& options)
+        : font_(font),
+          options_(options),
+          name_(c_identifier(options.name)),
+          macro_(upper(name_)),
+          glyphs_(options.last - options.first + 1) {}
+
+    std::string write();
+
+  private:
+    void comment();
+    void macros();
+    void open_table(const char* type, const std::string& suffix, const std::string& dimensions);
+    std::size_t pixel_table_size() const;
+    void pixel_table();
+    void bit_table();
+    void width_tables();
+
+    const qkFont& font_;
+    const CHeaderOptions& options_;
+    const std::string name_;
+    const std::string macro_;
+    const int glyphs_;
+    std::string out_;
+};
+
+void HeaderWriter::comment() {
+    out_ += "/* " + name_ + ": a " + number(font_.width) + " x " + number(font_.height) +
+            " bitmap font";
+    if (!options_.source.empty()) {
+        std::string source = options_.source;
+        for (std::size_t at = source.find("*/"); at != std::string::npos; at = source.find("*/"))
+            source.replace(at, 2, "* /");
+        for (char& c : source) {
+            if (static_cast<unsigned char>(c) < ' ')
+                c = '?';
+        }
+        out_ += " made by qkf from " + source;
+    }
+    if (font_.width == 0 || font_.height == 0) {
+        out_ += ".\n   It has no pixels: C has no arrays of size 0, so it is its macros alone. */\n";
+        return;
+    }
+    out_ += ".\n   Codes " + number(options_.first) + " to " + number(options_.last) +
+            "; every table is indexed by glyph = code - " + macro_ + "_FIRST.\n";
+    if (options_.pixels) {
+        out_ += "   " + name_ + "_pixels: [glyph][x][y], the values of the .qkf; a pixel\n   equal to " +
+                macro_ + "_TRANSPARENT is not drawn.\n";
+    }
+    if (options_.bits != BitLayout::kNone) {
+        out_ += "   " + name_ + "_bits: 1 where a pixel is drawn, " + layout_comment(options_.bits) +
+                "\n";
+    }
+    out_ += "   " + name_ + "_advance: how far the text printer moves after the glyph (its\n"
+            "   rightmost drawn column; a glyph that draws nothing repeats the previous\n"
+            "   advance in the printer and gets the usual advance of the font here).\n"
+            "   " + name_ + "_ink_width: columns from x = 0 to the rightmost drawn one, 0\n"
+            "   for a glyph that draws nothing.\n"
+            "   Every table is declared with QKF_FONT_STORAGE, empty unless defined before\n"
+            "   this header is included: on AVR define it as PROGMEM (<avr/pgmspace.h>)\n"
+            "   to keep the tables in flash, and read them with pgm_read_byte and\n"
+            "   pgm_read_dword. */\n";
+}
+
+void HeaderWriter::macros() {
+    out_ += "#ifndef " + macro_ + "_H\n#define " + macro_ + "_H\n\n#include <stdint.h>\n\n";
+    out_ += "#ifndef QKF_FONT_STORAGE\n#define QKF_FONT_STORAGE";
+    if (!options_.section.empty())
+        out_ += " __attribute__((section(\"" + options_.section + "\")))";
+    out_ += "\n#endif\n";
+    // A program may use some tables only; unused static tables must not warn.
+    out_ += "#ifndef QKF_FONT_UNUSED\n#if defined(__GNUC__)\n"
+            "#define QKF_FONT_UNUSED __attribute__((unused))\n#else\n#define QKF_FONT_UNUSED\n"
+            "#endif\n#endif\n\n";
+    const auto define = [this](const char* suffix, const std::string& value) {
+        out_ += "#define " + macro_ + suffix + " " + value + "\n";
+    };
+    define("_WIDTH", number(font_.width));
+    define("_HEIGHT", number(font_.height));
+    define("_FIRST", number(options_.first));
+    define("_LAST", number(options_.last));
+    define("_GLYPHS", number(glyphs_));
+    define("_TRANSPARENT", hex_word(static_cast<std::uint32_t>(font_.transparent)) + "u");
+    const PackedShape shape = packed_shape(options_.bits, font_.width, font_.height);
+    if (options_.bits == BitLayout::kRows)
+        define("_ROW_BYTES", number(shape.inner));
+    if (options_.bits == BitLayout::kColumns)
+        define("_COLUMN_BYTES", number(shape.inner));
+    if (options_.bits == BitLayout::kPages)
+        define("_PAGES", number(shape.outer));
+}
+
+void HeaderWriter::open_table(const char* type, const std::string& suffix,
+                              const std::string& dimensions) {
+    out_ += "\nstatic const " + std::string(type) + " " + name_ + suffix + "[" + macro_ +
+            "_GLYPHS]" + dimensions + " QKF_FONT_UNUSED QKF_FONT_STORAGE = {\n";
+}
+
+// Characters of the pixel table's body, so that the text is allocated once.
+std::size_t HeaderWriter::pixel_table_size() const {
+    std::size_t size = 0;
+    for (int code = options_.first; code <= options_.last; ++code) {
+        size += 32;
+        for (int x = 0; x < font_.width; ++x) {
+            const int* column = font_.glyphs[code][x];
+            size += 8 + 2 * static_cast<std::size_t>(font_.height);
+            for (int y = 0; y < font_.height; ++y)
+                size += static_cast<std::size_t>(hex_length(static_cast<std::uint32_t>(column[y])));
+        }
+    }
+    return size;
+}
+
+void HeaderWriter::pixel_table() {
+    open_table("uint32_t", "_pixels", "[" + macro_ + "_WIDTH][" + macro_ + "_HEIGHT]");
+    // One column a line, built in a buffer of its greatest length.
+    std::vector<char> line(static_cast<std::size_t>(font_.height) * 12 + 16);
+    for (int code = options_.first; code <= options_.last; ++code) {
+        out_ += "  { /* ";
+        append_decimal(&out_, code);
+        out_ += " */\n";
+        for (int x = 0; x < font_.width; ++x) {
+            const int* column = font_.glyphs[code][x];
+            char* at = line.data();
+            *at++ = ' ';
+            *at++ = ' ';
+            *at++ = ' ';
+            *at++ = ' ';
+            *at++ = '{';
+            for (int y = 0; y < font_.height; ++y) {
+                if (y > 0) {
+                    *at++ = ',';
+                    *at++ = ' ';
+                }
+                at = put_hex(at, static_cast<std::uint32_t>(column[y]));
+            }
+            *at++ = '}';
+            if (x + 1 < font_.width)
+                *at++ = ',';
+            *at++ = '\n';
+            out_.append(line.data(), at);
+        }
+        out_ += code < options_.last ? "  },\n" : "  }\n";
+    }
+    out_ += "};\n";
+}
+
+void HeaderWriter::bit_table() {
+    const PackedShape shape = packed_shape(options_.bits, font_.width, font_.height);
+    const char* inner = options_.bits == BitLayout::kRows      ? "_ROW_BYTES"
+                        : options_.bits == BitLayout::kColumns ? "_COLUMN_BYTES"
+                                                               : "_WIDTH";
+    const char* outer = options_.bits == BitLayout::kRows      ? "_HEIGHT"
+                        : options_.bits == BitLayout::kColumns ? "_WIDTH"
+                                                               : "_PAGES";
+    open_table("uint8_t", "_bits", "[" + macro_ + outer + "][" + macro_ + inner + "]");
+    std::vector<char> line(static_cast<std::size_t>(shape.inner) * 8 + 16);
+    for (int code = options_.first; code <= options_.last; ++code) {
+        out_ += "  { /* ";
+        append_decimal(&out_, code);
+        out_ += " */\n";
+        for (int o = 0; o < shape.outer; ++o) {
+            char* at = line.data();
+            at = std::copy_n("    {", 5, at);
+            for (int i = 0; i < shape.inner; ++i) {
+                if (i > 0) {
+                    *at++ = ',';
+                    *at++ = i % kBytesPerLine == 0 ? '\n' : ' ';
+                }
+                at = put_hex_byte(at, packed_byte(font_, code, options_.bits, o, i));
+            }
+            at = std::copy_n(o + 1 < shape.outer ? "},\n" : "}\n", o + 1 < shape.outer ? 3 : 2, at);
+            out_.append(line.data(), at);
+        }
+        out_ += code < options_.last ? "  },\n" : "  }\n";
+    }
+    out_ += "};\n";
+}
+
+void HeaderWriter::width_tables() {
+    const int blankAdvance = blank_glyph_advance(font_);
+    std::string advances;
+    std::string inks;
+    for (int code = options_.first; code <= options_.last; ++code) {
+        const GlyphExtent extent = glyph_extent(font_, code);
+        const bool lineStart = (code - options_.first) % kBytesPerLine == 0;
+        const char* separator = code == options_.first ? "  " : lineStart ? ",\n  " : ", ";
+        advances += separator;
+        inks += separator;
+        append_decimal(&advances, extent.draws ? extent.advance : blankAdvance);
+        append_decimal(&inks, extent.draws ? extent.advance + 1 : 0);
+    }
+    open_table("uint8_t", "_advance", "");
+    out_ += advances + "\n};\n";
+    open_table("uint8_t", "_ink_width", "");
+    out_ += inks + "\n};\n";
+}
+
+std::string HeaderWriter::write() {
+    const bool hasPixels = font_.width > 0 && font_.height > 0;
+    std::size_t size = 4096;
+    if (hasPixels && options_.pixels)
+        size += pixel_table_size();
+    if (hasPixels && options_.bits != BitLayout::kNone) {
+        const PackedShape shape = packed_shape(options_.bits, font_.width, font_.height);
+        size += static_cast<std::size_t>(glyphs_) *
+                (32 + static_cast<std::size_t>(shape.outer) * (8 + 6 * shape.inner));
+    }
+    out_.reserve(size + static_cast<std::size_t>(glyphs_) * 12);
+    comment();
+    macros();
+    if (hasPixels) {
+        if (options_.pixels)
+            pixel_table();
+        if (options_.bits != BitLayout::kNone)
+            bit_table();
+        width_tables();
+    }
+    out_ += "\n#endif\n";
+    return std::move(out_);
 }
 
 }  // namespace
@@ -34,90 +334,27 @@ std::string hex_value(std::uint32_t value, int digits) {
 std::string c_identifier(const std::string& name) {
     std::string identifier;
     for (const char c : name) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         const bool digit = c >= '0' && c <= '9';
-        identifier += (letter || digit) ? c : '_';
+        if (letter || digit) {
+            identifier += c;
+        } else if (!identifier.empty() && identifier.back() != '_') {
+            // Runs of other characters become one '_', never leading or doubled:
+            // names with "__" or "_" and a capital are reserved in C and C++.
+            identifier += '_';
+        }
     }
-    if (identifier.empty() || (identifier[0] >= '0' && identifier[0] <= '9'))
+    while (!identifier.empty() && identifier.back() == '_')
+        identifier.pop_back();
+    if (identifier.empty())
+        return "font";
+    if (identifier[0] >= '0' && identifier[0] <= '9')
         identifier.insert(0, "font_");
     return identifier;
 }
 
 std::string export_c_header(const qkFont& font, const CHeaderOptions& options) {
-    const std::string name = c_identifier(options.name);
-    const std::string macro = upper(name);
-    const int width = font.width;
-    const int height = font.height;
-    std::string out;
-    out.reserve(256 + static_cast<std::size_t>(kExportedGlyphs) * width * height * 12);
-    out += "/* " + name + ": a " + std::to_string(width) + " x " + std::to_string(height) +
-           " bitmap font";
-    if (!options.source.empty()) {
-        std::string source = options.source;
-        for (std::size_t at = source.find("*/"); at != std::string::npos; at = source.find("*/"))
-            source.replace(at, 2, "* /");
-        out += " made by qkf from " + source;
-    }
-    out += ".\n   Glyphs are indexed [code][x][y], codes 0 to 126; a pixel equal to\n   " + macro +
-           "_TRANSPARENT is not drawn. */\n";
-    out += "#ifndef " + macro + "_H\n#define " + macro + "_H\n\n#include <stdint.h>\n\n";
-    out += "#define " + macro + "_WIDTH " + std::to_string(width) + "\n";
-    out += "#define " + macro + "_HEIGHT " + std::to_string(height) + "\n";
-    out += "#define " + macro + "_GLYPHS " + std::to_string(kExportedGlyphs) + "\n";
-    out += "#define " + macro + "_TRANSPARENT " +
-           hex_value(static_cast<std::uint32_t>(font.transparent), 8) + "u\n";
-    const int rowBytes = (width + kBitsPerByte - 1) / kBitsPerByte;
-    if (options.bits)
-        out += "#define " + macro + "_ROW_BYTES " + std::to_string(rowBytes) + "\n";
-    if (width == 0 || height == 0) {
-        // C has no arrays of size 0: a font without pixels is its macros alone.
-        out += "\n#endif\n";
-        return out;
-    }
-    out += "\nstatic const uint32_t " + name + "_pixels[" + macro + "_GLYPHS][" + macro +
-           "_WIDTH][" + macro + "_HEIGHT] = {\n";
-    for (int code = 0; code < kExportedGlyphs; ++code) {
-        out += "  { /* " + std::to_string(code) + " */\n";
-        for (int x = 0; x < width; ++x) {
-            out += "    {";
-            for (int y = 0; y < height; ++y) {
-                if (y > 0)
-                    out += (y % kValuesPerLine == 0) ? ",\n     " : ", ";
-                out += hex_value(static_cast<std::uint32_t>(font.glyphs[code][x][y]), 8);
-            }
-            out += x + 1 < width ? "},\n" : "}\n";
-        }
-        out += code + 1 < kExportedGlyphs ? "  },\n" : "  }\n";
-    }
-    out += "};\n";
-    if (options.bits) {
-        out +=
-            "\n/* 1 where a pixel is not transparent; [code][y][byte], bit 7 of byte 0 is x = 0. "
-            "*/\n";
-        out += "static const uint8_t " + name + "_bits[" + macro + "_GLYPHS][" + macro +
-               "_HEIGHT][" + macro + "_ROW_BYTES] = {\n";
-        for (int code = 0; code < kExportedGlyphs; ++code) {
-            out += "  {";
-            for (int y = 0; y < height; ++y) {
-                out += y > 0 ? ", {" : "{";
-                for (int byte = 0; byte < rowBytes; ++byte) {
-                    unsigned bits = 0;
-                    for (int bit = 0; bit < kBitsPerByte; ++bit) {
-                        const int x = byte * kBitsPerByte + bit;
-                        if (x < width && font.glyphs[code][x][y] != font.transparent)
-                            bits |= 0x80u >> bit;
-                    }
-                    out += (byte > 0 ? ", " : "") + hex_value(bits, 2);
-                }
-                out += "}";
-            }
-            out += code + 1 < kExportedGlyphs ? "}, /* " + std::to_string(code) + " */\n"
-                                              : "} /* " + std::to_string(code) + " */\n";
-        }
-        out += "};\n";
-    }
-    out += "\n#endif\n";
-    return out;
+    return HeaderWriter(font, options).write();
 }
 
 }  // namespace qkf

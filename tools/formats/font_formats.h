@@ -21,6 +21,14 @@ struct FormatError {
     std::string message;
 };
 
+// What an import found: glyphs in the input and how many of them became codes
+// 0-126 (the others are dropped).
+struct ImportSummary {
+    int read = 0;
+    int kept = 0;
+    int fonts = 1;  // fonts in the file (a .fon may hold several)
+};
+
 // The PNG sheet's layout: 16 columns x 8 rows of cells, in code order.
 constexpr int kSheetColumns = 16;
 constexpr int kSheetRows = 8;
@@ -31,8 +39,10 @@ constexpr int kExportedGlyphs = kStoredGlyphs;
 struct BdfExportOptions {
     int ascent = -1;  // rows above the baseline; -1: the whole height
     std::string name = "qkf";
+    bool cellAdvance = false;  // every glyph advances by the cell's width (a cell font)
 };
-// Each glyph a fixed-width glyph of the whole cell, set pixels as ones.
+// Each glyph's box the whole cell, set pixels as ones; its advance as the
+// printer's (a blank glyph: blank_glyph_advance) unless cellAdvance.
 std::string export_bdf(const qkFont& font, const BdfExportOptions& options);
 
 struct BdfImportOptions {
@@ -40,16 +50,28 @@ struct BdfImportOptions {
 };
 // Any glyph boxes and offsets; the cell holds every glyph and the font's ascent
 // and descent, with the baseline at the ascent. The font is left empty on failure.
+// The cell is made from the kept glyphs (codes 0-126) only.
 bool import_bdf(const std::string& text, const BdfImportOptions& options, qkFont* font,
-                FormatError* error);
+                FormatError* error, ImportSummary* summary = nullptr);
 
 // ---- PNG sheet
 // RGBA pixels, alpha 0 where a value equals transparent; the transparent value
 // goes in a text chunk so the round trip is exact. False with a one-line reason
 // for a font that cannot be a sheet (no pixels, values above 24 bits).
 bool export_png_sheet(const qkFont& font, std::string* png, std::string* error);
+// How a sheet from another program becomes set and clear pixels; with nothing
+// asked, pixels keep their values and alpha 0 is transparent.
+struct PngImportOptions {
+    bool keyGiven = false;
+    std::uint32_t key = 0;  // this colour is clear, every other set
+    int threshold = -1;     // set where alpha (on a sheet without any, the grey level) >= it
+    bool inkGiven = false;
+    std::uint32_t ink = 0xFFFFFF;  // value of set pixels
+    bool invert = false;           // set and clear swapped
+};
 // A sheet from any program: without the text chunk, alpha 0 becomes transparent 0.
-bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error);
+bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error,
+                      const PngImportOptions& options = PngImportOptions());
 
 // ---- BMFont text format with one PNG page (the PNG sheet)
 struct BmfontOptions {
@@ -68,14 +90,59 @@ bool export_bmfont(const qkFont& font, const BmfontOptions& options, BmfontFiles
 int blank_glyph_advance(const qkFont& font);
 
 // ---- C header
+// How the header packs 1 bit a pixel (1 where a pixel is not transparent).
+enum class BitLayout {
+    kNone,
+    kRows,     // [glyph][y][byte]: bit 7 of byte 0 is x = 0 (most significant bit first)
+    kColumns,  // [glyph][x][byte]: bit 0 of byte 0 is y = 0 (least significant bit first)
+    kPages,    // [glyph][page][x]: page p holds rows 8p to 8p + 7, bit 0 the top one
+};
 struct CHeaderOptions {
-    std::string name = "qkf_font";  // a C identifier: prefix of every name in the header
-    bool bits = false;              // also 1 bit per pixel, rows packed most significant bit first
-    std::string source;             // the font file named in the header's comment
+    std::string name = "qkf_font";  // made a C identifier: prefix of every name in the header
+    bool pixels = true;             // the 32-bit values, [glyph][x][y] like the .qkf
+    BitLayout bits = BitLayout::kNone;
+    int first = 0;  // the codes written, first to last
+    int last = kExportedGlyphs - 1;
+    std::string section;  // linker section of the tables unless QKF_FONT_STORAGE is defined
+    std::string source;   // the font file named in the header's comment
 };
 std::string export_c_header(const qkFont& font, const CHeaderOptions& options);
-// The name turned into a C identifier (letters, digits, '_', no leading digit).
+// The name turned into a C identifier that is not reserved: letters, digits
+// and single '_' between them, no leading digit or '_'.
 std::string c_identifier(const std::string& name);
+
+// ---- PSF (console fonts), versions 1 and 2, gzip-compressed or not
+struct PsfImportOptions {
+    std::uint32_t colour = 0xFFFFFF;  // value of set pixels
+};
+// The font's cell is kept; its Unicode table (or else the glyph number) decides
+// the glyph of each code 0-126.
+bool import_psf(const std::string& bytes, const PsfImportOptions& options, qkFont* font,
+                FormatError* error, ImportSummary* summary = nullptr);
+// Version 2 with a Unicode table mapping glyph c to U+c, 256 glyphs (127 to
+// 255 blank, as consoles want 256 or 512); gzip-compressed when asked.
+bool export_psf(const qkFont& font, bool gzip, std::string* bytes, std::string* error);
+
+// ---- Windows bitmap fonts: a .fnt resource (versions 2 and 3) and a .fon
+// container (a 16-bit Windows library holding one or more .fnt resources)
+struct WinFntExportOptions {
+    std::string face = "qkf";
+    int ascent = -1;  // rows above the baseline; -1: the whole height
+};
+// A fixed-pitch font of the whole cell, codes 0-126, version 2 unless the
+// glyphs pass its 64 KiB limit.
+bool export_winfnt(const qkFont& font, const WinFntExportOptions& options, std::string* fnt,
+                   std::string* error);
+bool export_fon(const qkFont& font, const WinFntExportOptions& options, std::string* fon,
+                std::string* error);
+struct WinFntImportOptions {
+    std::uint32_t colour = 0xFFFFFF;  // value of set pixels
+    int index = 1;                    // FON: the font to take, from 1
+};
+bool import_winfnt(const std::string& bytes, const WinFntImportOptions& options, qkFont* font,
+                   FormatError* error, ImportSummary* summary = nullptr);
+bool import_fon(const std::string& bytes, const WinFntImportOptions& options, qkFont* font,
+                FormatError* error, ImportSummary* summary = nullptr);
 
 // ---- Rendering
 struct RgbaImage {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "font_formats.h"
+#include "import_common.h"
 
 namespace qkf {
 namespace {
@@ -146,6 +147,104 @@ class SheetPalette {
     std::array<int, std::size_t{1} << kCacheBits> cacheIndices_{};
 };
 
+// The sheet's size from its IHDR chunk, checked before decoding so that a
+// sheet of cells too large for a font is refused for that reason.
+bool sheet_size_fits(const std::string& png, FormatError* error) {
+    constexpr std::size_t kIhdrEnd = 24;
+    if (png.size() < kIhdrEnd || png.compare(12, 4, "IHDR") != 0)
+        return true;  // the decoder names what is wrong
+    const std::uint32_t width = big_endian_at(png, 16);
+    const std::uint32_t height = big_endian_at(png, 20);
+    const bool wide = width > static_cast<std::uint32_t>(kMaxFontSide * kSheetColumns);
+    if (!wide && height <= static_cast<std::uint32_t>(kMaxFontSide * kSheetRows))
+        return true;
+    error->where = wide ? "byte 16" : "byte 20";
+    error->message = "a sheet of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels has cells of " + std::to_string(width / kSheetColumns) + " x " +
+                     std::to_string(height / kSheetRows) +
+                     " pixels; a font's cell is at most 250 x 250";
+    return false;
+}
+
+bool options_asked(const PngImportOptions& options) {
+    return options.keyGiven || options.threshold >= 0 || options.inkGiven || options.invert;
+}
+
+// A font of the sheet's cell with every value `transparent`.
+bool allocate_sheet_font(int width, int height, std::uint32_t transparent, qkFont* font,
+                         FormatError* error) {
+    if (!allocate_font(width, height, font, error))
+        return false;
+    font->transparent = static_cast<int>(transparent);
+    for (int code = 0; code < kGlyphSlots && transparent != 0; ++code) {
+        for (int x = 0; x < width; ++x)
+            std::fill(font->glyphs[code][x], font->glyphs[code][x] + height, font->transparent);
+    }
+    return true;
+}
+
+// Whether each pixel of an RGBA sheet is set, by the options: the key colour
+// (and alpha 0) is clear, a level below the threshold is clear, and --invert
+// swaps the two. The level is alpha, or on a sheet that is opaque throughout,
+// the grey level.
+std::vector<bool> set_pixels(const RgbaImage& sheet, const PngImportOptions& options) {
+    const std::size_t pixels = static_cast<std::size_t>(sheet.width) * sheet.height;
+    bool opaque = true;
+    for (std::size_t i = 0; i < pixels && opaque; ++i)
+        opaque = sheet.pixels[i * kRgbaBytes + 3] == 0xFF;
+    std::vector<bool> set(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint8_t* pixel = &sheet.pixels[i * kRgbaBytes];
+        const std::uint32_t colour = static_cast<std::uint32_t>(pixel[0]) |
+                                     static_cast<std::uint32_t>(pixel[1]) << 8 |
+                                     static_cast<std::uint32_t>(pixel[2]) << 16;
+        bool isSet = pixel[3] != 0;
+        if (options.keyGiven && colour == options.key)
+            isSet = false;
+        if (options.threshold >= 0) {
+            // Rec. 601 weights, in integers.
+            const int level = opaque ? (299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2]) / 1000
+                                     : pixel[3];
+            isSet = isSet && level >= options.threshold;
+        }
+        set[i] = isSet != options.invert;
+    }
+    return set;
+}
+
+// A sheet read by the options: set pixels keep their colour (with --key
+// alone, the key becoming the font's transparent value, so that black strokes
+// stay drawn) or get the ink, clear ones are transparent.
+bool import_keyed_sheet(const RgbaImage& sheet, const PngImportOptions& options, qkFont* font,
+                        FormatError* error) {
+    const bool ownColours = !options.inkGiven && options.threshold < 0 && !options.invert;
+    const std::uint32_t transparent = ownColours ? options.key : 0;
+    const int width = sheet.width / kSheetColumns;
+    const int height = sheet.height / kSheetRows;
+    if (!allocate_sheet_font(width, height, transparent, font, error))
+        return false;
+    const std::vector<bool> set = set_pixels(sheet, options);
+    const std::size_t sheetWidth = static_cast<std::size_t>(sheet.width);
+    for (int code = 0; code < kExportedGlyphs; ++code) {
+        const std::size_t left = static_cast<std::size_t>(code % kSheetColumns) * width;
+        const std::size_t top = static_cast<std::size_t>(code / kSheetColumns) * height;
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y) {
+                const std::size_t at = (top + y) * sheetWidth + left + x;
+                if (!set[at])
+                    continue;
+                const std::uint8_t* pixel = &sheet.pixels[at * kRgbaBytes];
+                font->glyphs[code][x][y] =
+                    ownColours ? static_cast<int>(static_cast<std::uint32_t>(pixel[0]) |
+                                                  static_cast<std::uint32_t>(pixel[1]) << 8 |
+                                                  static_cast<std::uint32_t>(pixel[2]) << 16)
+                               : static_cast<int>(options.ink);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool export_png_sheet(const qkFont& font, std::string* png, std::string* error) {
@@ -227,13 +326,17 @@ bool export_png_sheet(const qkFont& font, std::string* png, std::string* error) 
     return encode_png(sheet, texts, png, error);
 }
 
-bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error) {
+bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error,
+                      const PngImportOptions& options) {
     free_font(font);
+    if (!sheet_size_fits(png, error))
+        return false;
     RgbaImage rgba;
     IndexedImage indexed;
     std::vector<PngText> texts;
-    if (!decode_png(png, kMaxFontSide * kSheetColumns, kMaxFontSide * kSheetRows, &rgba, &indexed,
-                    &texts, error)) {
+    const bool keyed = options_asked(options);
+    if (!decode_png(png, kMaxFontSide * kSheetColumns, kMaxFontSide * kSheetRows, &rgba,
+                    keyed ? nullptr : &indexed, &texts, error)) {
         return false;
     }
     const bool isIndexed = indexed.width > 0;
@@ -247,6 +350,8 @@ bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error) 
                          std::to_string(sheetHeight) + " pixels is not 16 x 8 equal cells";
         return false;
     }
+    if (keyed)
+        return import_keyed_sheet(rgba, options, font, error);
     std::uint32_t transparent = 0;
     for (const PngText& text : texts) {
         if (text.key != kTransparentKey)
@@ -260,14 +365,8 @@ bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error) 
     }
     const int width = sheetWidth / kSheetColumns;
     const int height = sheetHeight / kSheetRows;
-    init_font(font, width, height, static_cast<int>(transparent));
-    if (font->glyphs[0] == nullptr) {
-        error->where.clear();
-        error->message = "out of memory for a " + std::to_string(width) + " x " +
-                         std::to_string(height) + " font";
+    if (!allocate_sheet_font(width, height, transparent, font, error))
         return false;
-    }
-    font->transparent = static_cast<int>(transparent);
     // Each palette entry's value once; RGBA pixels are turned into values as read.
     std::array<int, 256> entryValue{};
     for (std::size_t i = 0; isIndexed && i < entryValue.size(); ++i) {
