@@ -42,7 +42,7 @@ cmake --no-warn-unused-cli -S . -B "$windows_build" -G Ninja \
 cmake --build "$windows_build"
 exe="$PWD/$windows_build/editor/qkfont.exe"
 [ -f "$linux_build/CMakeCache.txt" ] || fail "no Linux build in $linux_build"
-cmake --build "$linux_build" --target qkfont
+cmake --build "$linux_build" --target qkfont windows_probes
 linux_qkfont="$PWD/$linux_build/editor/qkfont"
 
 work="$(mktemp -d)"
@@ -232,6 +232,22 @@ export WINEDEBUG=-all
 # No Mono or Gecko installers: the editor needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"
+
+# The probes: each prints what one area of the API does; the layer's run on the
+# headless display and Wine's must agree line by line, but for the differences
+# tests/windows_probes/known_differences.txt explains.
+echo "== Windows probes, on the layer and under Wine"
+probe_failures=0
+for probe_exe in "$windows_build"/tests/windows_probes/*_probe.exe; do
+  probe="$(basename "$probe_exe" .exe)"
+  QKWIN_DISPLAY=headless "$linux_build/tests/windows_probes/$probe" >"$work/$probe.layer.txt" 2>&1 ||
+    echo "$probe: the layer's run ended with code $?" >>"$work/$probe.layer.txt"
+  (cd "$work" && wine "$OLDPWD/$probe_exe") >"$work/$probe.wine.txt" 2>/dev/null ||
+    echo "$probe: the Wine run ended with code $?" >>"$work/$probe.wine.txt"
+  python3 tests/windows_probes/compare_outputs.py "$probe" "$work/$probe.layer.txt" \
+    "$work/$probe.wine.txt" tests/windows_probes/known_differences.txt || probe_failures=$((probe_failures + 1))
+done
+[ "$probe_failures" = 0 ] || fail "$probe_failures probes differ between the layer and Wine"
 
 echo "== qkfont.exe under Wine"
 drive wine 0 wine "$exe"
