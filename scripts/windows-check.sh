@@ -240,7 +240,8 @@ echo "== Windows probes, on the layer and under Wine"
 probe_failures=0
 for probe_exe in "$windows_build"/tests/windows_probes/*_probe.exe; do
   probe="$(basename "$probe_exe" .exe)"
-  QKWIN_DISPLAY=headless "$linux_build/tests/windows_probes/$probe" >"$work/$probe.layer.txt" 2>&1 ||
+  QKWIN_DISPLAY=headless QKWIN_REGISTRY_FILE="$work/probe-registry" \
+    "$linux_build/tests/windows_probes/$probe" >"$work/$probe.layer.txt" 2>&1 ||
     echo "$probe: the layer's run ended with code $?" >>"$work/$probe.layer.txt"
   (cd "$work" && wine "$OLDPWD/$probe_exe") >"$work/$probe.wine.txt" 2>/dev/null ||
     echo "$probe: the Wine run ended with code $?" >>"$work/$probe.wine.txt"
