@@ -41,6 +41,17 @@ cmake --no-warn-unused-cli -S . -B "$windows_build" -G Ninja \
   >/dev/null
 cmake --build "$windows_build"
 exe="$PWD/$windows_build/editor/qkfont.exe"
+# A release: no debug sections, and the version resource with the project's version.
+if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug'; then
+  fail "qkfont.exe carries debug sections"
+fi
+project_version="$(sed -n 's/^project(qkFont VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+python3 - "$exe" "$project_version" <<'PYTHON' || fail "qkfont.exe has no version resource for $project_version"
+import sys
+data = open(sys.argv[1], "rb").read()
+texts = ["ProductName", "qkFont", "FileDescription", "qkFont Editor", "ProductVersion", sys.argv[2]]
+sys.exit(0 if sys.argv[2] and all(t.encode("utf-16-le") in data for t in texts) else 1)
+PYTHON
 [ -f "$linux_build/CMakeCache.txt" ] || fail "no Linux build in $linux_build"
 cmake --build "$linux_build" --target qkfont windows_probes
 linux_qkfont="$PWD/$linux_build/editor/qkfont"
