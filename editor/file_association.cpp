@@ -100,7 +100,8 @@ bool write_entries(const std::string& program) {
         const RegistryKey shell(type.handle(), "shell");
         const RegistryKey open(shell.handle(), "open");
         const RegistryKey command(open.handle(), "command");
-        written = command.set_default_if_created("\"" + program + "\"") && written;
+        // The shell puts the document's path in place of %1.
+        written = command.set_default_if_created("\"" + program + "\" \"%1\"") && written;
     }
     return written;
 }

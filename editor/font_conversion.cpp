@@ -81,7 +81,9 @@ void capture_character(HDC dc, HBITMAP bitmap, HGDIOBJ spareBitmap, int code, in
     if (font.height <= 0) {
         return;
     }
-    // The top rows of a top-down 32-bit DIB as wide as the surface.
+    // The top rows of a top-down 32-bit DIB as wide as the surface. Scan lines count
+    // from the bottom of the surface, so the top font.height rows start at scan line
+    // surfaceHeight - font.height; they arrive top row first.
     BITMAPINFO layout{};
     layout.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     layout.bmiHeader.biWidth = surfaceWidth;
@@ -92,8 +94,9 @@ void capture_character(HDC dc, HBITMAP bitmap, HGDIOBJ spareBitmap, int code, in
     std::vector<std::uint32_t> rows(static_cast<std::size_t>(surfaceWidth) *
                                     static_cast<std::size_t>(font.height));
     SelectObject(dc, spareBitmap);
-    const int copied = GetDIBits(dc, bitmap, 0, static_cast<UINT>(font.height), rows.data(),
-                                 &layout, DIB_RGB_COLORS);
+    const int copied =
+        GetDIBits(dc, bitmap, static_cast<UINT>(surfaceHeight - font.height),
+                  static_cast<UINT>(font.height), rows.data(), &layout, DIB_RGB_COLORS);
     SelectObject(dc, bitmap);
     for (int x = 0; x < font.width; ++x) {
         for (int y = 0; y < font.height; ++y) {

@@ -30,6 +30,7 @@ readonly WAIT_SECONDS=60
 readonly MIN_LIST_HEIGHT=200
 
 running="" # the run being driven, for the messages
+folder=""  # its folder
 fail() {
   echo "windows-check: ${running:+$running: }$*" >&2
   exit 1
@@ -41,8 +42,19 @@ cmake --no-warn-unused-cli -S . -B "$windows_build" -G Ninja \
   >/dev/null
 cmake --build "$windows_build"
 exe="$PWD/$windows_build/editor/qkfont.exe"
+# A release: no debug sections, and the version resource with the project's version.
+if x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug'; then
+  fail "qkfont.exe carries debug sections"
+fi
+project_version="$(sed -n 's/^project(qkFont VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+python3 - "$exe" "$project_version" <<'PYTHON' || fail "qkfont.exe has no version resource for $project_version"
+import sys
+data = open(sys.argv[1], "rb").read()
+texts = ["ProductName", "qkFont", "FileDescription", "qkFont Editor", "ProductVersion", sys.argv[2]]
+sys.exit(0 if sys.argv[2] and all(t.encode("utf-16-le") in data for t in texts) else 1)
+PYTHON
 [ -f "$linux_build/CMakeCache.txt" ] || fail "no Linux build in $linux_build"
-cmake --build "$linux_build" --target qkfont
+cmake --build "$linux_build" --target qkfont qkf windows_probes
 linux_qkfont="$PWD/$linux_build/editor/qkfont"
 
 work="$(mktemp -d)"
@@ -160,20 +172,26 @@ check_character_list() {
   wait_until "the character list to close" only_windows "$idle_windows"
 }
 
-# drive <label> <frame drawn in the X window: 1 or 0> <program...>
-# Starts the program on a copy of the fixture in a folder of its own, checks its
-# window, paints CELLS, saves, exits, and leaves the saved font in $work/<label>.qkf.
-drive() {
+# start_program <label> <frame drawn in the X window: 1 or 0> <program...>
+# Starts the program on a copy of the fixture in $work/<label>, waits for its main
+# window, checks its title and size, and leaves its pid in $program_pid, its client
+# area's screen position in $client_x/$client_y and its idle windows in $idle_windows.
+start_program() {
   local label="$1" framed="$2"
   shift 2
   running="$label"
-  local folder="$work/$label"
+  folder="$work/$label"
   mkdir -p "$folder"
   cp "$fixture" "$folder/font30x40.qkf"
   (cd "$folder" && exec "$@" font30x40.qkf) >"$folder/output.txt" 2>&1 &
-  local pid=$!
-  program_pid=$pid
+  program_pid=$!
+  attach_main_window "$label" "$framed"
+}
 
+# attach_main_window <label> <framed>: the main window's checks and positions for
+# start_program, also for an editor the desktop started.
+attach_main_window() {
+  local label="$1" framed="$2"
   wait_until "the $label main window" find_main_window
   [ "$main_window_title" = "qkFont Editor - font30x40.qkf" ] ||
     fail "$label: title is '$main_window_title'"
@@ -189,9 +207,31 @@ drive() {
   [ "$outer_width x $outer_height" = "450 x 500" ] ||
     fail "$label: main window is $outer_width x $outer_height (X window ${WIDTH}x$HEIGHT)"
   idle_windows="$(visible_windows)"
+  if [ "$framed" = 0 ]; then
+    # With no window manager the keyboard focus may still name a window a program
+    # before this one had; Wine's menus take keys only with the focus on its window.
+    xdotool windowfocus "$main_window_id" 2>/dev/null || true
+  fi
   client_x=$((left + FRAME))
   client_y=$((top + FRAME + CAPTION + MENU_BAR))
+}
 
+# Exits through the File menu and checks the exit code.
+exit_program() {
+  local pid=$program_pid code=0
+  file_menu_command 5
+  wait_until "the $running program to end" process_ended "$pid"
+  wait "$pid" || code=$?
+  program_pid=""
+  [ "$code" = 0 ] || fail "exit code $code; output: $(cat "$folder/output.txt")"
+}
+
+# drive <label> <frame drawn in the X window: 1 or 0> <program...>
+# Starts the program, paints CELLS, saves, exits, and leaves the saved font in
+# $work/<label>.qkf.
+drive() {
+  local label="$1"
+  start_program "$@"
   local cell column row
   for cell in "${CELLS[@]}"; do
     read -r column row <<<"$cell"
@@ -202,12 +242,7 @@ drive() {
   file_menu_command 3
   wait_until "the $label save" file_changed "$folder/font30x40.qkf"
   check_character_list
-  file_menu_command 5
-  wait_until "the $label program to end" process_ended "$pid"
-  local code=0
-  wait "$pid" || code=$?
-  program_pid=""
-  [ "$code" = 0 ] || fail "$label: exit code $code; output: $(cat "$folder/output.txt")"
+  exit_program
   cp "$folder/font30x40.qkf" "$work/$label.qkf"
   echo "$label: title, 450 x 500, ${#CELLS[@]} cells painted, saved, character list drops down $list_height pixels, exit code 0"
 }
@@ -226,12 +261,139 @@ check_painted() {
   [ "$changed" = "${#CELLS[@]}" ] || fail "$saved: $changed bytes changed, expected ${#CELLS[@]}"
 }
 
+# window_named <regex>: true when a visible window's title matches; its id in $named.
+named=""
+window_named() {
+  named="$({ xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n 1)"
+  [ -n "$named" ]
+}
+window_gone() { ! window_named "$1"; }
+
+# Opens the Edit menu (its title 50 pixels into the menu bar on both platforms) and
+# picks item `n` (1 Options, 2 Set Transparent Color, 3 Insert Bitmap, 4 Convert Font).
+edit_menu_command() {
+  local keys=()
+  click_for_new_window "$((client_x + 50))" "$((client_y - MENU_BAR / 2))" "the Edit menu"
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+}
+
+# Convert Font under Wine: DejaVu Sans at 16 points (21 pixels) in the start colour,
+# saved; the glyphs must hold what qkf convert (the Linux editor's own drawing)
+# draws for the same face and size, but for antialiased edges. Pictures of both go
+# to $linux_build/windows-check/ to look at.
+convert_font_under_wine() {
+  start_program convert 0 wine "$exe"
+  edit_menu_command 4
+  wait_until "the font dialog" window_named '^Font$'
+  xdotool type --delay 20 "DejaVu Sans"
+  xdotool key --delay 50 Tab Tab
+  xdotool type --delay 20 "16"
+  xdotool key Return
+  wait_until "the Convert window" window_named '^Convert Font$'
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$named")"
+  # Create: 100 x 25 at client (80, 40); Wine's X window is the client area.
+  xdotool mousemove "$((X + 130))" "$((Y + 52))" click 1
+  wait_until "the Convert window to close" window_gone '^Convert Font$'
+  file_menu_command 3
+  wait_until "the converted font's save" file_changed "$folder/font30x40.qkf"
+  exit_program
+  "$linux_build/tools/qkf" convert "DejaVu Sans" -W "$FONT_WIDTH" -H "$FONT_HEIGHT" -s 21 \
+    -c FF0000 -o "$work/convert-linux.qkf" >/dev/null
+  python3 - "$folder/font30x40.qkf" "$work/convert-linux.qkf" <<'PYTHON' || fail "Convert Font: $(cat "$folder/font30x40.qkf.report" 2>/dev/null)"
+import struct, sys
+def set_pixels(path):
+    data = open(path, "rb").read()
+    width, height = struct.unpack_from("<ii", data, 4)
+    cell = width * height
+    pixels = struct.unpack_from("<%dI" % (127 * cell), data, 16)
+    inked = {i for i in range(cell, 127 * cell) if pixels[i] & 0xFFFFFF}
+    empty = [c for c in range(33, 127) if not any(pixels[i] & 0xFFFFFF for i in range(c * cell, (c + 1) * cell))]
+    full = [c for c in range(1, 127) if all(pixels[i] & 0xFFFFFF for i in range(c * cell, (c + 1) * cell))]
+    return inked, empty, full
+wine, wine_empty, wine_full = set_pixels(sys.argv[1])
+linux, _, _ = set_pixels(sys.argv[2])
+common = len(wine & linux)
+report = (f"{len(wine)} pixels set under Wine, {len(linux)} on Linux, {common} in both; "
+          f"printable glyphs left empty {wine_empty}, glyphs filled whole {wine_full}")
+open(sys.argv[1] + ".report", "w").write(report)
+print("convert: " + report)
+ok = (wine and not wine_empty and not wine_full and common >= 0.9 * len(linux)
+      and common >= 0.6 * len(wine | linux))
+sys.exit(0 if ok else 1)
+PYTHON
+  mkdir -p "$linux_build/windows-check"
+  "$linux_build/tools/qkf" render "$folder/font30x40.qkf" "Quick brown fox 0123 {[&]}" \
+    -o "$linux_build/windows-check/convert-wine.png" --background 000000 >/dev/null
+  "$linux_build/tools/qkf" render "$work/convert-linux.qkf" "Quick brown fox 0123 {[&]}" \
+    -o "$linux_build/windows-check/convert-linux.png" --background 000000 >/dev/null
+}
+
+# The .qkf association under Wine: Associate writes the open command with the
+# document; `wine start FILE.qkf` then opens that file; Unassociate removes it.
+readonly OPEN_COMMAND_KEY='HKCR\qkFont.Open\shell\open\command'
+options_button() { # <label> <button's client top>
+  # A window of the program run before may vanish only now: start from what is shown.
+  idle_windows="$(visible_windows)"
+  edit_menu_command 1
+  wait_until "the Options window" window_named '^Options$'
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$named")"
+  # The buttons: 150 x 25 at client (10, top).
+  xdotool mousemove "$((X + 85))" "$((Y + $2 + 12))" click 1
+  wait_until "the answer to $1" window_named '^Worked$'
+  xdotool key Return
+  wait_until "the answer to $1 to close" window_gone '^Worked$'
+  idle_windows="$(visible_windows)"
+}
+association_under_wine() {
+  start_program associate 0 wine "$exe"
+  options_button Associate 10
+  local command
+  command="$(wine reg query "$OPEN_COMMAND_KEY" /ve 2>/dev/null | tr -d '\r')"
+  case "$command" in
+    *'qkfont.exe" "%1"'*) ;;
+    *) fail "the open command does not pass the file: $command" ;;
+  esac
+  exit_program
+  (cd "$folder" && wine start font30x40.qkf) >/dev/null 2>&1
+  running="wine start"
+  attach_main_window "wine start" 0
+  file_menu_command 5
+  wait_until "the started editor to end" window_gone '^qkFont Editor - '
+  start_program unassociate 0 wine "$exe"
+  options_button Unassociate 35
+  if wine reg query "$OPEN_COMMAND_KEY" /ve >/dev/null 2>&1; then
+    fail "Unassociate left the open command"
+  fi
+  exit_program
+  echo "association: the open command passes the file, wine start opens it, unassociated"
+}
+
 echo "== Wine prefix"
 export WINEPREFIX="$work/wine"
 export WINEDEBUG=-all
 # No Mono or Gecko installers: the editor needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$work/wineboot.log")"
+
+# The probes: each prints what one area of the API does; the layer's run on the
+# headless display and Wine's must agree line by line, but for the differences
+# tests/windows_probes/known_differences.txt explains.
+echo "== Windows probes, on the layer and under Wine"
+probe_failures=0
+for probe_exe in "$windows_build"/tests/windows_probes/*_probe.exe; do
+  probe="$(basename "$probe_exe" .exe)"
+  QKWIN_DISPLAY=headless QKWIN_REGISTRY_FILE="$work/probe-registry" \
+    "$linux_build/tests/windows_probes/$probe" >"$work/$probe.layer.txt" 2>&1 ||
+    echo "$probe: the layer's run ended with code $?" >>"$work/$probe.layer.txt"
+  (cd "$work" && wine "$OLDPWD/$probe_exe") >"$work/$probe.wine.txt" 2>/dev/null ||
+    echo "$probe: the Wine run ended with code $?" >>"$work/$probe.wine.txt"
+  python3 tests/windows_probes/compare_outputs.py "$probe" "$work/$probe.layer.txt" \
+    "$work/$probe.wine.txt" tests/windows_probes/known_differences.txt || probe_failures=$((probe_failures + 1))
+done
+[ "$probe_failures" = 0 ] || fail "$probe_failures probes differ between the layer and Wine"
 
 echo "== qkfont.exe under Wine"
 drive wine 0 wine "$exe"
@@ -241,6 +403,10 @@ echo "== qkfont on Linux (SDL2)"
 # window would be lost; the platform delivers it.
 QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_MOUSE_FOCUS_CLICKTHROUGH=1 \
   drive linux 1 "$linux_qkfont"
+
+echo "== Convert Font and the association under Wine"
+convert_font_under_wine
+association_under_wine
 
 check_painted "$work/linux.qkf"
 check_painted "$work/wine.qkf"

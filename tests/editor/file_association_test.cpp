@@ -227,7 +227,8 @@ class FileAssociationTest : public EditorTest {
         EXPECT_EQ(with_zero(program + ",0"), stored_default("qkFont.Open\\DefaultIcon"));
         EXPECT_EQ(std::nullopt, stored_default("qkFont.Open\\shell"));
         EXPECT_EQ(std::nullopt, stored_default("qkFont.Open\\shell\\open"));
-        EXPECT_EQ(with_zero("\"" + program + "\""),
+        // The command passes the document, so opening a .qkf file opens that file.
+        EXPECT_EQ(with_zero("\"" + program + "\" \"%1\""),
                   stored_default("qkFont.Open\\shell\\open\\command"));
     }
 
@@ -269,7 +270,7 @@ TEST_F(FileAssociationTest, AnExistingExtensionKeyKeepsItsFileType) {
     set_default(".qkf", "Other.Type");
     associate();
     EXPECT_EQ(with_zero("Other.Type"), stored_default(".qkf"));
-    EXPECT_EQ(with_zero("\"" + this_program() + "\""),
+    EXPECT_EQ(with_zero("\"" + this_program() + "\" \"%1\""),
               stored_default("qkFont.Open\\shell\\open\\command"));
     EXPECT_FALSE(fs::exists(data_home() + kDesktopEntry)) << ".qkf does not name the type";
 }

@@ -91,8 +91,9 @@ TEST_F(FileDialogTest, FoldersAreEnteredByDoubleClickByTypedPathsAndByTheUpButto
             const HWND dialog = GetActiveWindow();
             EXPECT_EQ(temp / "sub/deeper", dialogtest::look_in(dialog));
             EXPECT_TRUE(dialogtest::list_names(dialog).empty());
-            // The typed path is replaced by the pattern still in force.
-            EXPECT_EQ("*.qkf", dialogtest::text_of(GetDlgItem(dialog, winapi::kFileNameId)));
+            // The typed path leaves the name field: the start pattern only filled it,
+            // and no pattern was typed since.
+            EXPECT_EQ("", dialogtest::text_of(GetDlgItem(dialog, winapi::kFileNameId)));
             dialogtest::queue_click(dialog, dialogtest::centre_of(winapi::kUpButtonPlace));
         })
         .then([&] {
@@ -121,15 +122,18 @@ TEST_F(FileDialogTest, APatternTypedIntoTheNameFieldFiltersTheList) {
     EXPECT_EQ(temp / "c.txt", std::string(file));
 }
 
-TEST_F(FileDialogTest, TheFileTypeChoiceRefiltersAndIsReturned) {
+TEST_F(FileDialogTest, TheFileTypeChoiceFiltersTheListKeepsTheNameFieldAndIsReturned) {
     record.nFilterIndex = 2;  // "ALL", as the bitmap import asks
-    std::strcpy(file, "");
+    // A pattern as the start name, as the bitmap import gives "*.bmp", only fills the
+    // name field: "ALL" still lists every file.
+    std::strcpy(file, "*.qkf");
     Script script;
     script
         .then([&] {
             const HWND dialog = GetActiveWindow();
             EXPECT_EQ((std::vector<std::string>{"[sub]", "a.qkf", "b.qkf", "c.txt"}),
                       dialogtest::list_names(dialog));
+            EXPECT_EQ("*.qkf", dialogtest::text_of(GetDlgItem(dialog, winapi::kFileNameId)));
             const HWND types = GetDlgItem(dialog, winapi::kFileTypeId);
             EXPECT_EQ(1, SendMessageA(types, CB_GETCURSEL, 0, 0));
             SetFocus(types);
@@ -139,6 +143,7 @@ TEST_F(FileDialogTest, TheFileTypeChoiceRefiltersAndIsReturned) {
             const HWND dialog = GetActiveWindow();
             EXPECT_EQ((std::vector<std::string>{"[sub]", "a.qkf", "b.qkf"}),
                       dialogtest::list_names(dialog));
+            EXPECT_EQ("*.qkf", dialogtest::text_of(GetDlgItem(dialog, winapi::kFileNameId)));
             dialogtest::click_entry(dialog, "a.qkf", true);
         });
     ASSERT_TRUE(GetOpenFileNameA(&record));
@@ -348,7 +353,7 @@ TEST_F(FileDialogTest, TheListFollowsKeysTheWheelAndItsScrollBar) {
     EXPECT_TRUE(script.finished());
 }
 
-TEST_F(FileDialogTest, TheReadOnlyBoxShowsUnlessHiddenAndItsStateComesBackInTheFlags) {
+TEST_F(FileDialogTest, TheOpenDialogsReadOnlyBoxShowsUnlessHiddenAndItsStateComesBackInTheFlags) {
     enum class Act { kNothing, kClickBox, kSpaceOnBox, kCancel };
     struct Case {
         const char* name;
@@ -368,7 +373,7 @@ TEST_F(FileDialogTest, TheReadOnlyBoxShowsUnlessHiddenAndItsStateComesBackInTheF
          true, true, true},
         {"unchecked by a click", false, kMustExist | OFN_READONLY, Act::kClickBox, true, true, true,
          false},
-        {"the Save dialog has it too", true, 0, Act::kClickBox, true, false, true, true},
+        {"the Save dialog has none", true, 0, Act::kNothing, false, false, true, false},
         {"a cancel leaves the flags", false, kMustExist, Act::kCancel, true, false, false, false},
         {"hidden", false, kMustExist | OFN_HIDEREADONLY, Act::kNothing, false, false, true, false},
         {"hidden keeps OFN_READONLY", false, kMustExist | OFN_HIDEREADONLY | OFN_READONLY,

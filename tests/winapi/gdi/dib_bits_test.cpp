@@ -92,11 +92,16 @@ std::vector<LayoutCase> layout_cases() {
         {"BottomUp32", 2, 32, 0, 2, 2, rows({&kBottomRow, &kTopRow}, 32)},
         {"TopDown24PadsRows", -2, 24, 0, 2, 2, rows({&kTopRow, &kBottomRow}, 24)},
         {"BottomUp24", 2, 24, 0, 2, 2, rows({&kBottomRow, &kTopRow}, 24)},
-        {"TopDownFromTheSecondLine", -2, 32, 1, 1, 1, rows({&kBottomRow}, 32)},
-        {"BottomUpFromTheSecondLine", 2, 32, 1, 1, 1, rows({&kTopRow}, 32)},
-        {"TopDownFirstLineOnly", -2, 32, 0, 1, 1, rows({&kTopRow}, 32)},
-        {"LinesBeyondTheEndAreNotCopied", -2, 32, 1, 5, 1, rows({&kBottomRow}, 32)},
-        {"StartBeyondTheEnd", -2, 32, 2, 1, 0, {}},
+        // Scan lines count from the bitmap's bottom in both orders, so the first
+        // line of a top-down DIB is its bottom row, and a range of lines is stored
+        // in the DIB's own order from the buffer's start.
+        {"TopDownFirstScanLineIsTheBottomRow", -2, 32, 0, 1, 1, rows({&kBottomRow}, 32)},
+        {"TopDownSecondScanLineIsTheTopRow", -2, 32, 1, 1, 1, rows({&kTopRow}, 32)},
+        {"BottomUpFirstScanLineIsTheBottomRow", 2, 32, 0, 1, 1, rows({&kBottomRow}, 32)},
+        {"BottomUpSecondScanLineIsTheTopRow", 2, 32, 1, 1, 1, rows({&kTopRow}, 32)},
+        {"LinesBeyondTheTopAreNotCopied", -2, 32, 1, 5, 1, rows({&kTopRow}, 32)},
+        {"StartAtTheTop", -2, 32, 2, 1, 0, {}},
+        {"StartBeyondTheTop", 2, 32, 7, 1, 0, {}},
     };
 }
 

@@ -165,20 +165,20 @@ TEST(SystemCommandsTest, TheSystemMenuGreysWhatTheWindowsStateAndStylesRuleOut) 
          testwin::kClassName,
          WS_SYSMENU | WS_MINIMIZEBOX,
          false,
-         {"&Restore", "&Move", "Mi&nimize", "Ma&ximize", "-", "&Close\tAlt+F4"},
-         {true, false, false, true, false, false}},
+         {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "-", "&Close\tAlt+F4"},
+         {true, false, true, false, true, false, false}},
         {"minimized",
          testwin::kClassName,
          WS_SYSMENU | WS_MINIMIZEBOX,
          true,
-         {"&Restore", "&Move", "Mi&nimize", "Ma&ximize", "-", "&Close\tAlt+F4"},
-         {false, true, true, true, false, false}},
+         {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "-", "&Close\tAlt+F4"},
+         {false, true, true, true, true, false, false}},
         {"both boxes",
          testwin::kClassName,
          WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
          false,
-         {"&Restore", "&Move", "Mi&nimize", "Ma&ximize", "-", "&Close\tAlt+F4"},
-         {true, false, false, false, false, false}},
+         {"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "-", "&Close\tAlt+F4"},
+         {true, false, true, false, false, false, false}},
         {"no boxes",
          testwin::kClassName,
          WS_SYSMENU,
@@ -225,9 +225,9 @@ TEST(SystemCommandsTest, ArrowsInTheSystemMenuSkipGreyedCommandsAndEnterClosesTh
     alt_with(VK_SPACE);
     EXPECT_EQ(1, wt::menu_mode().highlighted);  // Move: Restore is greyed
     press(VK_DOWN);
-    EXPECT_EQ(2, wt::menu_mode().highlighted);  // Minimize
+    EXPECT_EQ(3, wt::menu_mode().highlighted);  // Minimize, past greyed Size
     press(VK_DOWN);
-    EXPECT_EQ(5, wt::menu_mode().highlighted);  // Close, past greyed Maximize and the line
+    EXPECT_EQ(6, wt::menu_mode().highlighted);  // Close, past greyed Maximize and the line
     testwin::log().clear();
     press(VK_RETURN);
     EXPECT_EQ((std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}),
@@ -280,7 +280,7 @@ TEST(SystemCommandsTest, TheCaptionIconOpensTheSystemMenuAndAClickChoosesFromIt)
     click_screen(greyedRestore);  // greyed: nothing happens, the menu stays
     EXPECT_TRUE(wt::menu_mode().popupOpen);
     POINT minimize;
-    ASSERT_TRUE(wt::menu_popup_item_center(2, &minimize));
+    ASSERT_TRUE(wt::menu_popup_item_center(3, &minimize));
     click_screen(minimize);
     EXPECT_EQ(nullptr, wt::menu_mode().owner);
     EXPECT_TRUE(IsIconic(window));

@@ -1,6 +1,7 @@
 // GetOpenFileNameA and GetSaveFileNameA: a modal dialog with the current folder, its
-// list of folders and files, the file-name field, the file-type choice and, unless
-// OFN_HIDEREADONLY, the "Open as read-only" box whose state OFN_READONLY carries.
+// list of folders and files, the file-name field, the file-type choice and, in the
+// Open dialog unless OFN_HIDEREADONLY, the "Open as read-only" box whose state
+// OFN_READONLY carries. The platform's Save dialog has no such box.
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ struct FileDialog {
     DWORD error = 0;
 };
 
-bool shows_read_only_box(const OPENFILENAMEA& record) {
-    return (record.Flags & OFN_HIDEREADONLY) == 0;
+bool shows_read_only_box(const OPENFILENAMEA& record, bool saving) {
+    return !saving && (record.Flags & OFN_HIDEREADONLY) == 0;
 }
 
 std::string control_text(HWND control) {
@@ -115,7 +116,7 @@ void choose_file(FileDialog& fileDialog, std::string path) {
     const DWORD error =
         store_file_choice(*fileDialog.record, path,
                           fileDialog.filters.empty() ? std::string::npos : fileDialog.filterPair);
-    if (error == 0 && shows_read_only_box(*fileDialog.record)) {
+    if (error == 0 && shows_read_only_box(*fileDialog.record, fileDialog.saving)) {
         const bool checked = SendMessageA(GetDlgItem(fileDialog.dialog, kReadOnlyId), BM_GETCHECK,
                                           0, 0) == BST_CHECKED;
         fileDialog.record->Flags =
@@ -201,10 +202,8 @@ void on_command(FileDialog& fileDialog, WPARAM wParam) {
         const LRESULT index = SendMessageA(fileDialog.types, CB_GETCURSEL, 0, 0);
         if (index >= 0 && static_cast<std::size_t>(index) < fileDialog.filters.size()) {
             fileDialog.filterPair = static_cast<std::size_t>(index);
+            // The name field keeps what it holds, as the platform's does.
             fileDialog.typedPattern.clear();
-            if (is_pattern(control_text(fileDialog.name))) {
-                SetWindowTextA(fileDialog.name, "");
-            }
             refill_list(fileDialog);
         }
     }
@@ -233,7 +232,7 @@ void create_controls(FileDialog& fileDialog) {
     fileDialog.types =
         create_control(fileDialog.dialog, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | kStop, 0,
                        kFileTypePlace, kFileTypeId);
-    if (shows_read_only_box(*fileDialog.record)) {
+    if (shows_read_only_box(*fileDialog.record, fileDialog.saving)) {
         HWND readOnly =
             create_control(fileDialog.dialog, "Button", kReadOnlyText,
                            BS_AUTOCHECKBOX | WS_GROUP | kStop, 0, kReadOnlyPlace, kReadOnlyId);
@@ -342,15 +341,14 @@ BOOL run_file_dialog(LPOPENFILENAMEA record, bool saving) {
                                    ? std::string()
                                    : file_name_of(startText);
     }
-    if (is_pattern(fileDialog.startName)) {
-        fileDialog.typedPattern = fileDialog.startName;
-    }
+    // A pattern given as the start name only fills the name field: the list follows
+    // the chosen type, as on the platform, until a pattern is typed and confirmed.
 
     HWND owner =
         record->hwndOwner != nullptr && IsWindow(record->hwndOwner) ? record->hwndOwner : nullptr;
     DialogHost host{file_dialog_proc, &fileDialog};
     const int height =
-        shows_read_only_box(*record) ? kFileDialogHeightWithReadOnly : kFileDialogHeight;
+        shows_read_only_box(*record, saving) ? kFileDialogHeightWithReadOnly : kFileDialogHeight;
     HWND dialog = create_dialog_window(fileDialog.title, kFileDialogWidth, height, owner, &host);
     if (dialog == nullptr) {
         set_common_dialog_error(CDERR_DIALOGFAILURE);

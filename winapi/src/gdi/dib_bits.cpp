@@ -86,23 +86,29 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
     const bool topDown = header.biHeight < 0;
     const std::int64_t dibHeight =
         topDown ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
-    // Scan lines are counted from the DIB's first stored row: the top one of a
-    // top-down DIB, the bottom one of a bottom-up DIB.
-    const std::int64_t first = start;
-    const std::int64_t end = std::min<std::int64_t>(first + cLines, dibHeight);
+    // Scan lines count from the bottom of the DIB whatever its order: scan line 0 is
+    // its bottom row. The rows asked for are stored from the buffer's start in the
+    // DIB's own order, so a top-down DIB gets the top rows of the range first. A
+    // start at or past the top copies nothing.
+    if (start >= dibHeight) {
+        return 0;
+    }
+    const std::int64_t count = std::min<std::int64_t>(cLines, dibHeight - start);
     const std::size_t stride =
         static_cast<std::size_t>(row_stride(bitmap->width, header.biBitCount));
     auto* out = static_cast<std::uint8_t*>(lpvBits);
     int copied = 0;
-    for (std::int64_t scan = first; scan < end; ++scan) {
-        const std::int64_t row = topDown ? scan : dibHeight - 1 - scan;
+    for (std::int64_t slot = 0; slot < count; ++slot) {
+        // The DIB's rows are the bitmap's rows from the top.
+        const std::int64_t row =
+            topDown ? dibHeight - start - count + slot : dibHeight - 1 - start - slot;
         if (row < 0 || row >= bitmap->height) {
             continue;  // beyond the bitmap: its line in the buffer is left as it was
         }
         encode_row(
             &bitmap
                  ->pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap->width)],
-            bitmap->width, header.biBitCount, out + static_cast<std::size_t>(scan - first) * stride,
+            bitmap->width, header.biBitCount, out + static_cast<std::size_t>(slot) * stride,
             stride);
         ++copied;
     }

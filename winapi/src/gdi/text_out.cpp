@@ -117,8 +117,13 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
     if (font == nullptr) {
         return FALSE;
     }
-    const long long width =
-        c == 0 ? 0 : winapi::gdi::text_width(*font, lpString, static_cast<std::size_t>(c));
+    // No characters take no room, in height too.
+    if (c == 0) {
+        psizl->cx = 0;
+        psizl->cy = 0;
+        return TRUE;
+    }
+    const long long width = winapi::gdi::text_width(*font, lpString, static_cast<std::size_t>(c));
     psizl->cx = static_cast<LONG>(std::clamp<long long>(width, INT32_MIN, INT32_MAX));
     psizl->cy = font->cellHeight();
     return TRUE;

@@ -2,11 +2,12 @@
 // it opens so that its greyed commands follow the window's state and styles:
 // - Restore only for a minimized or maximized window;
 // - Move only for a window that is neither (it has no place of its own then);
+// - Size always greyed: the layer has no sizing by the user, and the windows it
+//   serves have no sizing border, for which the platform greys it too;
 // - Minimize and Maximize only with their caption box, and not when already so;
 // - Close unless the class has CS_NOCLOSE.
 // A window with neither a minimize nor a maximize box gets the short menu of
-// dialogs: Move and Close. There is no Size command: the layer has no sizing by the
-// user.
+// dialogs: Move and Close.
 #include "menu/menu_layout.h"
 
 namespace winapi {
@@ -35,6 +36,7 @@ std::vector<MenuEntry> system_menu_entries(const Window& window) {
     }
     entries.push_back(command("&Move", SC_MOVE, !minimized && !maximized));
     if (sizeBoxes) {
+        entries.push_back(command("&Size", SC_SIZE, false));
         entries.push_back(command("Mi&nimize", SC_MINIMIZE, minimizeBox && !minimized));
         entries.push_back(command("Ma&ximize", SC_MAXIMIZE, maximizeBox && !maximized));
     }
