@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Reads the screen that Xvfb keeps in its -fbdir file (XWD format, 24 or 32 bits
-per pixel): prints the colour of one pixel as RRGGBB, or writes a PNG to look at.
+per pixel): prints the colour of one pixel as RRGGBB, or writes a PNG to look at
+(the whole screen, or the area of W x H pixels at X, Y).
 
 usage: xvfb_screen.py FILE pixel X Y
-       xvfb_screen.py FILE png OUT.png
+       xvfb_screen.py FILE png OUT.png [X Y W H]
 """
 import struct
 import sys
@@ -61,6 +62,11 @@ def main():
         print("%02X%02X%02X" % pixel(x, y))
     elif sys.argv[2] == "png" and len(sys.argv) == 4:
         write_png(sys.argv[3], width, height, pixel)
+    elif sys.argv[2] == "png" and len(sys.argv) == 8:
+        left, top, area_width, area_height = (int(value) for value in sys.argv[4:8])
+        if not (0 <= left and 0 <= top and left + area_width <= width and top + area_height <= height):
+            raise SystemExit(f"the area is not inside the {width} x {height} screen")
+        write_png(sys.argv[3], area_width, area_height, lambda x, y: pixel(left + x, top + y))
     else:
         raise SystemExit(__doc__)
 

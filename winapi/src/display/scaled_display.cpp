@@ -59,13 +59,16 @@ void enlarge(const Surface& surface, const RECT& area, int factor, Surface& devi
         }
         const int left = area.left * factor;
         const int right = std::min(area.right * factor, device.width);
+        if (left >= right) {
+            break;
+        }
         std::uint32_t* row = &device.at(0, firstRow);
         for (int x = left; x < right; ++x) {
             row[x] = surface.at(x / factor, y);
         }
         const int lastRow = std::min(firstRow + factor, device.height);
         for (int copy = firstRow + 1; copy < lastRow; ++copy) {
-            std::copy(row + left, row + right, &device.at(0, copy));
+            std::copy(row + left, row + right, &device.at(left, copy));
         }
     }
 }
