@@ -318,6 +318,20 @@ RECT displayed_rect(HWND window) {
     return winapi::headless_window_state(window).placed;
 }
 
+Image enlarged(const Image& image, int factor) {
+    Image result;
+    result.width = image.width * factor;
+    result.height = image.height * factor;
+    result.pixels.reserve(static_cast<std::size_t>(result.width) *
+                          static_cast<std::size_t>(result.height));
+    for (int y = 0; y < result.height; ++y) {
+        for (int x = 0; x < result.width; ++x) {
+            result.pixels.push_back(image.at(x / factor, y / factor));
+        }
+    }
+    return result;
+}
+
 void mouse_move_displayed(HWND window, POINT at) {
     push_displayed_mouse(InputEvent::Kind::kMouseMove, window, at, 0);
 }

@@ -107,6 +107,9 @@ Image screen_pixels(const RECT& area);
 // use_display_scale was called), and where the display was told to put it.
 Image displayed_pixels(HWND window);
 RECT displayed_rect(HWND window);
+// `image` with every pixel a square of factor x factor: what a display at that
+// factor shows for it.
+Image enlarged(const Image& image, int factor);
 // Mouse input as the display reports it: at display pixels from the top-left corner
 // of the top-level window `window` as shown.
 void mouse_move_displayed(HWND window, POINT at);

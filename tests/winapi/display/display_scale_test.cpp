@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/scaled_display.h"
+#include "displayed_window.h"
 #include "sample_app.h"
 #include "winapi_testing.h"
 
@@ -66,50 +67,16 @@ TEST(DisplayScaleChoiceTest, TheFirstValidSettingWinsAndDotsPerInchGiveOneTwoOrT
     }
 }
 
-// The picture with every pixel a square of factor x factor.
-wt::Image enlarged(const wt::Image& image, int factor) {
-    wt::Image result;
-    result.width = image.width * factor;
-    result.height = image.height * factor;
-    for (int y = 0; y < result.height; ++y) {
-        for (int x = 0; x < result.width; ++x) {
-            result.pixels.push_back(image.at(x / factor, y / factor));
-        }
-    }
-    return result;
-}
-
-RECT times(const RECT& r, int factor) {
-    return RECT{r.left * factor, r.top * factor, r.right * factor, r.bottom * factor};
-}
-
 void save(const wt::Image& image, const std::string& name) {
     std::string error;
     EXPECT_TRUE(wt::save_png(image, std::string(QKWIN_TEST_OUTPUT) + "/" + name + ".png", &error))
         << error;
 }
 
-// Expects `window` shown as its own pixels enlarged, at its own place enlarged.
+// Expects `window` shown as its own pixels enlarged, and keeps what is shown.
 void expect_shown_enlarged(HWND window, const std::string& name) {
-    const wt::Image own = wt::window_pixels(window);
-    const wt::Image shown = wt::displayed_pixels(window);
-    save(shown, name);
-    ASSERT_EQ(own.width * kFactor, shown.width) << name;
-    ASSERT_EQ(own.height * kFactor, shown.height) << name;
-    const wt::Image expected = enlarged(own, kFactor);
-    int wrong = 0;
-    for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
-        wrong += shown.pixels[i] != expected.pixels[i] ? 1 : 0;
-    }
-    EXPECT_EQ(0, wrong) << name << ": pixels shown otherwise than doubled";
-    RECT place{};
-    GetWindowRect(window, &place);
-    const RECT expectedPlace = times(place, kFactor);
-    const RECT shownPlace = wt::displayed_rect(window);
-    EXPECT_TRUE(expectedPlace.left == shownPlace.left && expectedPlace.top == shownPlace.top &&
-                expectedPlace.right == shownPlace.right && expectedPlace.bottom == shownPlace.bottom)
-        << name << " shown at " << shownPlace.left << "," << shownPlace.top << " - "
-        << shownPlace.right << "," << shownPlace.bottom;
+    save(wt::displayed_pixels(window), name);
+    EXPECT_TRUE(testsupport::shown_enlarged(window, kFactor)) << name;
 }
 
 // A point of `window` (screen coordinates of the program) as the display shows it,
