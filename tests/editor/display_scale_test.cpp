@@ -82,7 +82,7 @@ TEST_F(DisplayScaleTest, TheFactorOneScreenshotIsShownWithEveryPixelDoubled) {
 
     // What the factor-1 test paints for its reference picture, by clicks at the
     // display's pixels, each on the second display pixel of the program's one.
-    auto paintCell = [this](int x, int y) { click_displayed(mainWindow, cell_centre(x, y), 1); };
+    auto paintCell = [](int x, int y) { click_displayed(mainWindow, cell_centre(x, y), 1); };
     for (int y = 3; y <= 9; ++y) {
         paintCell(4, y);
     }
@@ -179,7 +179,7 @@ TEST_F(DisplayScaleTest, MenusTheAboutWindowAndMessageBoxesAreShownDoubled) {
     ShowWindow(aboutWindow, SW_HIDE);
 
     run_with_steps([] { SendMessageA(mainWindow, WM_COMMAND, ID_FILE_NEW, 0); },
-                   {[this] {
+                   {[] {
                        const HWND box = active_popup();
                        ASSERT_NE(mainWindow, box);
                        expect_shown_enlarged(box, "message_box_at_factor_2");
