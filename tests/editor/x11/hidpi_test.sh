@@ -28,6 +28,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=x_display.sh
+source "$here/x_display.sh"
 
 screen() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" "$@"; }
 
@@ -42,26 +44,8 @@ fail() {
     exit 1
 }
 
-# poll SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.
-poll() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        (($(date +%s%N) < deadline)) || return 1
-        sleep 0.02
-    done
-}
-
 # --- A dense screen of our own -------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset -fbdir "$work" 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known() { [[ -s $work/display ]]; }
-poll 10 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-display_answers() { kill -0 "$xvfb_pid" 2>/dev/null && xwininfo -root >/dev/null 2>&1; }
-poll 10 display_answers || fail "Xvfb on $DISPLAY does not answer"
+start_xvfb "$work" 3840x2160
 # What xrdb -merge leaves on the root window.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
 
