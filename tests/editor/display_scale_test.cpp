@@ -117,7 +117,7 @@ TEST_F(DisplayScaleTest, AClickAtEitherDisplayPixelPaintsTheCellUnderThePointer)
         int within;
     };
     // Centres, and the cell's last pixels towards its neighbours on both display pixels.
-    const Case cases[] = {{0, 0, 0, 0, 0}, {1, 5, 0, 0, 1}, {2, 7, 5, 5, 0},
+    const Case cases[] = {{0, 0, 0, 0, 0}, {1, 5, 0, 0, 1},   {2, 7, 5, 5, 0},
                           {3, 7, 5, 5, 1}, {19, 24, 5, 5, 1}, {10, 10, -4, -4, 0}};
     int colour = 1;
     for (const Case& c : cases) {
@@ -178,22 +178,21 @@ TEST_F(DisplayScaleTest, MenusTheAboutWindowAndMessageBoxesAreShownDoubled) {
     expect_shown_enlarged(aboutWindow, "about_window_at_factor_2");
     ShowWindow(aboutWindow, SW_HIDE);
 
-    run_with_steps([] { SendMessageA(mainWindow, WM_COMMAND, ID_FILE_NEW, 0); },
-                   {[] {
-                       const HWND box = active_popup();
-                       ASSERT_NE(mainWindow, box);
-                       expect_shown_enlarged(box, "message_box_at_factor_2");
-                       // "No", by a click at the display's pixels.
-                       const HWND no = GetDlgItem(box, IDNO);
-                       ASSERT_NE(nullptr, no);
-                       RECT button{};
-                       GetClientRect(no, &button);
-                       const POINT at =
-                           displayed(no, POINT{button.right - 1, button.bottom - 1}, 1);
-                       wt::mouse_move_displayed(box, at);
-                       wt::mouse_down_displayed(box, at);
-                       wt::mouse_up_displayed(box, at);
-                   }});
+    run_with_steps(
+        [] { SendMessageA(mainWindow, WM_COMMAND, ID_FILE_NEW, 0); }, {[] {
+            const HWND box = active_popup();
+            ASSERT_NE(mainWindow, box);
+            expect_shown_enlarged(box, "message_box_at_factor_2");
+            // "No", by a click at the display's pixels.
+            const HWND no = GetDlgItem(box, IDNO);
+            ASSERT_NE(nullptr, no);
+            RECT button{};
+            GetClientRect(no, &button);
+            const POINT at = displayed(no, POINT{button.right - 1, button.bottom - 1}, 1);
+            wt::mouse_move_displayed(box, at);
+            wt::mouse_down_displayed(box, at);
+            wt::mouse_up_displayed(box, at);
+        }});
     EXPECT_FALSE(IsWindowVisible(newFontWindow));
 }
 

@@ -32,8 +32,8 @@ inline ::testing::AssertionResult shown_enlarged(HWND window, int factor) {
         at.right != place.right * factor || at.bottom != place.bottom * factor) {
         return ::testing::AssertionFailure()
                << "the window at (" << place.left << ", " << place.top << ") - (" << place.right
-               << ", " << place.bottom << ") is shown at (" << at.left << ", " << at.top
-               << ") - (" << at.right << ", " << at.bottom << ")";
+               << ", " << place.bottom << ") is shown at (" << at.left << ", " << at.top << ") - ("
+               << at.right << ", " << at.bottom << ")";
     }
     return ::testing::AssertionSuccess();
 }

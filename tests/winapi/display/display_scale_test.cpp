@@ -157,7 +157,7 @@ TEST_F(ScaledSampleTest, AClickAtAnyDisplayPixelOfACellPaintsThatCell) {
         bool lastPixel;  // the last program pixel that hits the cell, or the first
         int within;      // which of the two display pixels across and down
     };
-    const Case cases[] = {{0, 0, false, 0}, {0, 0, true, 1},  {3, 4, true, 0},
+    const Case cases[] = {{0, 0, false, 0}, {0, 0, true, 1},   {3, 4, true, 0},
                           {3, 4, true, 1},  {19, 24, true, 1}, {7, 11, false, 1}};
     for (const Case& c : cases) {
         const RECT cell = sample::cell_rect(c.column, c.row);

@@ -20,7 +20,7 @@ struct ProgramIcon {
 };
 
 struct DisplayChoice {
-    const DisplayOps* ops = nullptr;   // what the window system calls
+    const DisplayOps* ops = nullptr;      // what the window system calls
     const DisplayOps* backend = nullptr;  // the backend under any scaling
     bool preferHeadless = false;
     int preferredScale = 0;  // 0: from the environment
@@ -54,9 +54,9 @@ const DisplayOps& current_display() {
         state.backend = &ops;
         state.ops = &ops;
         // Tests see the headless display unscaled unless they ask.
-        state.scale = state.preferredScale > 0 ? state.preferredScale
+        state.scale = state.preferredScale > 0          ? state.preferredScale
                       : &ops == &headless_display_ops() ? 1
-                                                         : display_scale_from_environment();
+                                                        : display_scale_from_environment();
         if (state.scale > 1) {
             state.ops = &scaled_display_ops(ops, state.scale);
         }
