@@ -69,8 +69,7 @@ class DisplayScaleTest : public EditorTest {
     }
 };
 
-// The centre of cell (x, y) in client coordinates, and its last pixel (the cell's
-// right and bottom grid line still count as the cell's).
+// The centre of cell (x, y) in client coordinates.
 POINT cell_centre(int x, int y) {
     return POINT{15 + 10 * x, 25 + 10 * y};
 }
