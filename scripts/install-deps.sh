@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-tidy
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl1.2-compat-dev libsdl2-dev
+  libsdl1.2-compat-dev libsdl2-dev libx11-dev
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool x11-utils python3
+  xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool x11-utils openbox python3
   libsdl-ttf2.0-dev libsdl2-ttf-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   lintian libxml2-utils dpkg-dev fakeroot file

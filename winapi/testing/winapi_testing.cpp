@@ -27,6 +27,21 @@ void push_mouse(InputEvent::Kind kind, POINT screen, int button, int delta) {
     winapi::push_input(event);
 }
 
+// As a backend reports the pointer: to the top-level window it is shown over, at the
+// display's pixels from that window's corner.
+void push_displayed_mouse(InputEvent::Kind kind, HWND window, POINT at, int button) {
+    winapi::Window* top = winapi::top_level_of(winapi::find_window(window));
+    if (top == nullptr) {
+        return;
+    }
+    InputEvent event;
+    event.kind = kind;
+    event.topLevel = top->handle;
+    event.screen = winapi::display_screen_point(*top, at);
+    event.button = button;
+    winapi::push_input(event);
+}
+
 POINT to_screen(HWND window, int x, int y) {
     POINT point{x, y};
     ClientToScreen(window, &point);
@@ -76,6 +91,11 @@ void use_headless_display() {
 
 const char* display_name() {
     return winapi::current_display().name;
+}
+
+void use_display_scale(int factor) {
+    winapi::prefer_display_scale(factor);
+    winapi::headless_keep_shown_pixels();
 }
 
 void set_idle_step(std::function<void()> step) {
@@ -281,6 +301,47 @@ Image screen_pixels(const RECT& area) {
         }
     }
     return image;
+}
+
+Image displayed_pixels(HWND window) {
+    Image image;
+    const winapi::Surface* shown = winapi::headless_shown_pixels(window);
+    if (shown != nullptr) {
+        image.width = shown->width;
+        image.height = shown->height;
+        image.pixels = shown->pixels;
+    }
+    return image;
+}
+
+RECT displayed_rect(HWND window) {
+    return winapi::headless_window_state(window).placed;
+}
+
+Image enlarged(const Image& image, int factor) {
+    Image result;
+    result.width = image.width * factor;
+    result.height = image.height * factor;
+    result.pixels.reserve(static_cast<std::size_t>(result.width) *
+                          static_cast<std::size_t>(result.height));
+    for (int y = 0; y < result.height; ++y) {
+        for (int x = 0; x < result.width; ++x) {
+            result.pixels.push_back(image.at(x / factor, y / factor));
+        }
+    }
+    return result;
+}
+
+void mouse_move_displayed(HWND window, POINT at) {
+    push_displayed_mouse(InputEvent::Kind::kMouseMove, window, at, 0);
+}
+
+void mouse_down_displayed(HWND window, POINT at, int button) {
+    push_displayed_mouse(InputEvent::Kind::kButtonDown, window, at, button);
+}
+
+void mouse_up_displayed(HWND window, POINT at, int button) {
+    push_displayed_mouse(InputEvent::Kind::kButtonUp, window, at, button);
 }
 
 std::size_t live_window_count() {

@@ -24,6 +24,10 @@ namespace winapi_testing {
 void use_headless_display();
 // "headless" or "sdl2": the display the layer runs on (opening it if needed).
 const char* display_name();
+// A dense screen: the display shows every window `factor` times as large while the
+// program keeps its own pixels. Call before the first window is made; the headless
+// display then also keeps what it shows (displayed_pixels).
+void use_display_scale(int factor);
 
 // The step should inject or post, not run the loop itself (click() does): what a
 // nested run handles never reaches the waiting loop.
@@ -99,6 +103,18 @@ Image window_pixels(HWND window);  // the whole outer window
 // An area of the screen as the user sees it: the shown top-level windows, bottom to
 // top, over a black desktop (a window and the popup menu over it, for instance).
 Image screen_pixels(const RECT& area);
+// A top-level window as the display shows it, in the display's pixels (empty unless
+// use_display_scale was called), and where the display was told to put it.
+Image displayed_pixels(HWND window);
+RECT displayed_rect(HWND window);
+// `image` with every pixel a square of factor x factor: what a display at that
+// factor shows for it.
+Image enlarged(const Image& image, int factor);
+// Mouse input as the display reports it: at display pixels from the top-left corner
+// of the top-level window `window` as shown.
+void mouse_move_displayed(HWND window, POINT at);
+void mouse_down_displayed(HWND window, POINT at, int button = 0);
+void mouse_up_displayed(HWND window, POINT at, int button = 0);
 bool save_png(const Image& image, const std::string& path, std::string* error);
 bool load_png(const std::string& path, Image* image, std::string* error);
 

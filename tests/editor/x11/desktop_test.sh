@@ -25,6 +25,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=x_display.sh
+source "$here/x_display.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -38,29 +40,8 @@ fail() {
     exit 1
 }
 
-# poll SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.
-poll() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        (($(date +%s%N) < deadline)) || return 1
-        sleep 0.02
-    done
-}
-
 # --- Our own X display, no window manager ---------------------------------------------
-# -noreset: with no client left (between our probes and the editor) the server
-# would reset, and a client connecting just then is refused.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -fbdir "$work" 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known() { [[ -s $work/display ]]; }
-poll 10 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-# The display is ours and takes clients before the editor comes.
-display_answers() { kill -0 "$xvfb_pid" 2>/dev/null && xwininfo -root >/dev/null 2>&1; }
-poll 10 display_answers || fail "Xvfb on $DISPLAY does not answer"
+start_xvfb "$work" 1024x768
 
 # A background job of a script starts with SIGINT ignored; the editor gets it as
 # from a terminal.

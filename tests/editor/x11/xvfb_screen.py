@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Reads the screen that Xvfb keeps in its -fbdir file (XWD format, 24 or 32 bits
-per pixel): prints the colour of one pixel as RRGGBB, or writes a PNG to look at.
+per pixel): prints the colour of pixels as RRGGBB (several in one line, as one
+start of Python can take seconds on a busy machine), or writes a PNG to look at
+(the whole screen, or the area of W x H pixels at X, Y).
 
-usage: xvfb_screen.py FILE pixel X Y
-       xvfb_screen.py FILE png OUT.png
+usage: xvfb_screen.py FILE pixel X Y [X Y ...]
+       xvfb_screen.py FILE png OUT.png [X Y W H]
 """
+import mmap
 import struct
 import sys
 import zlib
@@ -13,8 +16,9 @@ HEADER_FIELDS = 25  # CARD32 values at the start of an XWD file
 
 
 def read_screen(path):
+    # Mapped, not read: a pixel of a 4K screen costs one page, not the whole file.
     with open(path, "rb") as f:
-        data = f.read()
+        data = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
     fields = struct.unpack(">25I", data[: HEADER_FIELDS * 4])
     header_size, byte_order = fields[0], fields[7]
     width, height = fields[4], fields[5]
@@ -54,13 +58,21 @@ def main():
     if len(sys.argv) < 3:
         raise SystemExit(__doc__)
     width, height, pixel = read_screen(sys.argv[1])
-    if sys.argv[2] == "pixel" and len(sys.argv) == 5:
-        x, y = int(sys.argv[3]), int(sys.argv[4])
-        if not (0 <= x < width and 0 <= y < height):
-            raise SystemExit(f"({x}, {y}) is outside the {width} x {height} screen")
-        print("%02X%02X%02X" % pixel(x, y))
+    if sys.argv[2] == "pixel" and len(sys.argv) >= 5 and len(sys.argv) % 2 == 1:
+        colours = []
+        for i in range(3, len(sys.argv), 2):
+            x, y = int(sys.argv[i]), int(sys.argv[i + 1])
+            if not (0 <= x < width and 0 <= y < height):
+                raise SystemExit(f"({x}, {y}) is outside the {width} x {height} screen")
+            colours.append("%02X%02X%02X" % pixel(x, y))
+        print(" ".join(colours))
     elif sys.argv[2] == "png" and len(sys.argv) == 4:
         write_png(sys.argv[3], width, height, pixel)
+    elif sys.argv[2] == "png" and len(sys.argv) == 8:
+        left, top, area_width, area_height = (int(value) for value in sys.argv[4:8])
+        if not (0 <= left and 0 <= top and left + area_width <= width and top + area_height <= height):
+            raise SystemExit(f"the area is not inside the {width} x {height} screen")
+        write_png(sys.argv[3], area_width, area_height, lambda x, y: pixel(left + x, top + y))
     else:
         raise SystemExit(__doc__)
 

@@ -2,10 +2,12 @@
 // top-level window changes into display operations.
 #include "display/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "display/scaled_display.h"
 #include "resources/resources.h"
 
 namespace winapi {
@@ -18,8 +20,11 @@ struct ProgramIcon {
 };
 
 struct DisplayChoice {
-    const DisplayOps* ops = nullptr;
+    const DisplayOps* ops = nullptr;      // what the window system calls
+    const DisplayOps* backend = nullptr;  // the backend under any scaling
     bool preferHeadless = false;
+    int preferredScale = 0;  // 0: from the environment
+    int scale = 1;
     // The first class icon a window showed; windows of classes without one (message
     // boxes, dialogs) show it too, so a window list tells whose they are.
     ProgramIcon programIcon;
@@ -46,13 +51,54 @@ const DisplayOps& current_display() {
             std::fprintf(stderr, "qkwin: no display available (%s)\n", error.c_str());
             std::exit(1);
         }
+        state.backend = &ops;
         state.ops = &ops;
+        // Tests see the headless display unscaled unless they ask.
+        state.scale = state.preferredScale > 0          ? state.preferredScale
+                      : &ops == &headless_display_ops() ? 1
+                                                        : display_scale_from_environment();
+        if (state.scale > 1) {
+            state.ops = &scaled_display_ops(ops, state.scale);
+        }
     }
     return *state.ops;
 }
 
 void prefer_headless_display() {
     choice().preferHeadless = true;
+}
+
+void prefer_display_scale(int factor) {
+    choice().preferredScale = std::clamp(factor, 1, kMaxDisplayScale);
+}
+
+int display_scale() {
+    return choice().scale;
+}
+
+namespace {
+
+// Division rounding towards minus infinity: a pointer left of a window stays left of it.
+LONG divide_down(LONG value, int factor) {
+    const LONG quotient = value / factor;
+    return (value % factor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+}  // namespace
+
+POINT display_point_from_device(POINT device) {
+    const int factor = display_scale();
+    return POINT{divide_down(device.x, factor), divide_down(device.y, factor)};
+}
+
+SIZE display_size_from_device(SIZE device) {
+    const int factor = display_scale();
+    return SIZE{-divide_down(-device.cx, factor), -divide_down(-device.cy, factor)};
+}
+
+POINT display_screen_point(const Window& topLevel, POINT deviceOffset) {
+    const POINT offset = display_point_from_device(deviceOffset);
+    return POINT{topLevel.rect.left + offset.x, topLevel.rect.top + offset.y};
 }
 
 void display_window_created(Window& topLevel) {
@@ -137,7 +183,8 @@ bool display_wait(bool block) {
 }
 
 bool display_is_headless() {
-    return &current_display() == &headless_display_ops();
+    current_display();
+    return choice().backend == &headless_display_ops();
 }
 
 }  // namespace winapi

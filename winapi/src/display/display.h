@@ -50,4 +50,18 @@ const DisplayOps& current_display();
 // choice); no effect once a display is open.
 void prefer_headless_display();
 
+// The factor every window is shown at: 1, or more on a dense screen (QKWIN_SCALE,
+// GDK_SCALE or Xft.dpi; the headless display only as a test asks). The program keeps
+// its own pixels; a backend reports places and sizes in the display's pixels, and
+// turns them into the program's with these.
+int display_scale();
+POINT display_point_from_device(POINT device);  // rounded down
+SIZE display_size_from_device(SIZE device);     // rounded up: the window covers it all
+// A point in the display's pixels from the top-left corner of a top-level window's
+// outer rectangle, as a screen point of the program.
+POINT display_screen_point(const Window& topLevel, POINT deviceOffset);
+// Makes the display open at this factor whatever the environment says (the test
+// support's choice); no effect once a display is open.
+void prefer_display_scale(int factor);
+
 }  // namespace winapi

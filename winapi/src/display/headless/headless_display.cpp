@@ -15,6 +15,7 @@ namespace {
 struct HeadlessWindow {
     HWND owner = nullptr;
     HeadlessWindowState desktop;
+    Surface shown;  // with keepShownPixels only
 };
 
 HeadlessWindow* record(DisplayWindow* window) {
@@ -28,6 +29,7 @@ struct HeadlessState {
     std::vector<HeadlessPresent> presents;
     CursorShape cursor = CursorShape::kArrow;
     std::string clipboard;
+    bool keepShownPixels = false;
 };
 
 HeadlessState& state() {
@@ -39,8 +41,9 @@ bool open(std::string*) {
     return true;
 }
 
-DisplayWindow* create_window(HWND owner, const RECT&, bool, const char* title) {
-    auto* window = new HeadlessWindow{owner, HeadlessWindowState{title, false, false, false}};
+DisplayWindow* create_window(HWND owner, const RECT& outer, bool, const char* title) {
+    auto* window =
+        new HeadlessWindow{owner, HeadlessWindowState{title, false, false, false, outer}, {}};
     state().windows.push_back(window);
     return reinterpret_cast<DisplayWindow*>(window);
 }
@@ -71,7 +74,9 @@ void show_window(DisplayWindow* window, bool shown) {
     }
 }
 
-void place_window(DisplayWindow*, const RECT&) {}
+void place_window(DisplayWindow* window, const RECT& outer) {
+    record(window)->desktop.placed = outer;
+}
 
 void activate_window(DisplayWindow* window, bool) {
     HeadlessWindow* target = record(window);
@@ -98,8 +103,23 @@ void set_title(DisplayWindow* window, const char* title) {
 
 void set_icon(DisplayWindow*, int, int, const std::uint32_t*) {}
 
-void present(DisplayWindow* window, const Surface&, const RECT& dirty) {
+void present(DisplayWindow* window, const Surface& surface, const RECT& dirty) {
     state().presents.push_back(HeadlessPresent{record(window)->owner, dirty});
+    if (!state().keepShownPixels) {
+        return;
+    }
+    Surface& shown = record(window)->shown;
+    if (shown.width != surface.width || shown.height != surface.height) {
+        shown = Surface(surface.width, surface.height);
+    }
+    const RECT area = rect_intersect(dirty, RECT{0, 0, surface.width, surface.height});
+    if (rect_empty(area)) {
+        return;
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+        const auto from = surface.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * surface.width);
+        std::copy(from + area.left, from + area.right, &shown.at(area.left, y));
+    }
 }
 
 bool wait_events(bool block) {
@@ -152,6 +172,19 @@ std::vector<HeadlessPresent>& headless_presents() {
 
 CursorShape headless_cursor() {
     return state().cursor;
+}
+
+void headless_keep_shown_pixels() {
+    state().keepShownPixels = true;
+}
+
+const Surface* headless_shown_pixels(HWND topLevel) {
+    for (const HeadlessWindow* window : state().windows) {
+        if (window->owner == topLevel) {
+            return state().keepShownPixels ? &window->shown : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 HeadlessWindowState headless_window_state(HWND topLevel) {

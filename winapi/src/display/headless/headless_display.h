@@ -28,7 +28,14 @@ struct HeadlessWindowState {
     bool shown = false;
     bool focused = false;
     bool minimized = false;
+    RECT placed{};  // the outer rectangle the display was given, in its pixels
 };
 HeadlessWindowState headless_window_state(HWND topLevel);
+// Makes the display keep a copy of what it is given to show, per window (tests of
+// what a user sees; off by default, as the copy costs a window's memory again).
+void headless_keep_shown_pixels();
+// What the display shows of a top-level window, in its pixels: kept only after
+// headless_keep_shown_pixels(), otherwise null.
+const Surface* headless_shown_pixels(HWND topLevel);
 
 }  // namespace winapi

@@ -61,7 +61,7 @@ SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* point, void* data) {
     if (window == nullptr) {
         return SDL_HITTEST_NORMAL;
     }
-    const POINT screen{window->rect.left + point->x, window->rect.top + point->y};
+    const POINT screen = display_screen_point(*window, POINT{point->x, point->y});
     return nonclient_hit_test(*window, screen) == HTCAPTION ? SDL_HITTEST_DRAGGABLE
                                                             : SDL_HITTEST_NORMAL;
 }
@@ -357,7 +357,7 @@ void push_mouse(InputEvent::Kind kind, Uint32 windowId, int x, int y, int button
     InputEvent event;
     event.kind = kind;
     event.topLevel = owner->handle;
-    event.screen = POINT{owner->rect.left + x, owner->rect.top + y};
+    event.screen = display_screen_point(*owner, POINT{x, y});
     event.button = button;
     event.wheelDelta = wheel;
     push_input(event);
@@ -400,10 +400,10 @@ void report_window_event(const SDL_WindowEvent& e) {
             break;
         }
         case SDL_WINDOWEVENT_MOVED:
-            display_reported_move(handle, POINT{e.data1, e.data2});
+            display_reported_move(handle, display_point_from_device(POINT{e.data1, e.data2}));
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            display_reported_size(handle, SIZE{e.data1, e.data2});
+            display_reported_size(handle, display_size_from_device(SIZE{e.data1, e.data2}));
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             display_reported_exposed(handle);
