@@ -26,10 +26,11 @@ namespace {
 
 constexpr int kSide = kMaxFontSide;
 constexpr double kMaxRatio = 2.0;
-// The aim for the PNG sheet is 2.0 too; turning column-major glyphs into a
-// row-major sheet and back (and zlib) keep it at 2.5 to 3.7 times on a busy
-// two-core machine today, so its target holds that with room to spare.
-constexpr double kMaxPngRatio = 4.0;
+// The aim for the PNG sheet's export is 2.0 too; turning column-major glyphs
+// into a row-major sheet, and zlib, keep it at about 2.2 times (held to one
+// processor, as scripts/bench.sh runs it) today, so its target holds that with
+// room for a shared machine.
+constexpr double kMaxPngExportRatio = 3.0;
 
 [[noreturn]] void die(const std::string& what) {
     std::fprintf(stderr, "bench_tools: %s\n", what.c_str());
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
     const std::string baseline = "BM_ReadWriteQkf/manual_time";
     return run_ratio_benchmarks(static_cast<int>(arguments.size()), arguments.data(),
                                 {{"BM_ExportBdf/manual_time", baseline, kMaxRatio},
-                                 {"BM_ExportPng/manual_time", baseline, kMaxPngRatio},
+                                 {"BM_ExportPng/manual_time", baseline, kMaxPngExportRatio},
                                  {"BM_ImportBdf/manual_time", baseline, kMaxRatio},
-                                 {"BM_ImportPng/manual_time", baseline, kMaxPngRatio}});
+                                 {"BM_ImportPng/manual_time", baseline, kMaxRatio}});
 }
