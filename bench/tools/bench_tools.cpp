@@ -10,25 +10,15 @@
 
 namespace {
 
-using benchfiles::die;
 using benchfiles::files;
 using benchfiles::Format;
 
 constexpr double kMaxRatio = 2.0;
 
 void BM_ReadWriteQkf(benchmark::State& state) {
-    const std::string input = files().path("input.qkf");
-    const std::string output = files().path("output.qkf");
-    for (auto _ : state) {
-        qkFont font;
-        zero(&font);
-        read_font(&font, input.c_str());
-        if (!write_font(&font, output.c_str()))
-            die("cannot write " + output);
-        free_font(&font);
-    }
+    for (auto _ : state)
+        benchfiles::read_write_qkf();
 }
-
 
 void BM_ExportBdf(benchmark::State& state) {
     for (auto _ : state)
