@@ -386,11 +386,11 @@ FontFormat format_of_extension(const std::string& path) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
-    const auto ends_with = [&lowered](const std::string& tail) {
+    const auto endsWith = [&lowered](const std::string& tail) {
         return lowered.size() > tail.size() &&
                lowered.compare(lowered.size() - tail.size(), tail.size(), tail) == 0;
     };
-    if (extension == "psf" || extension == "psfu" || ends_with(".psf.gz") || ends_with(".psfu.gz"))
+    if (extension == "psf" || extension == "psfu" || endsWith(".psf.gz") || endsWith(".psfu.gz"))
         return FontFormat::kPsf;
     if (extension == "fon")
         return FontFormat::kFon;

@@ -122,7 +122,8 @@ int run_convert(const ConvertOptions& given) {
         report_error("cannot open font '" + options.font + "': " + openError);
         return kExitFailure;
     }
-    const std::string& used = engineFont->faceName();
+    // A copy: --fit opens the font again at the size it finds.
+    const std::string used = engineFont->faceName();
     if (!fontengine::names_font_file(options.font) && !fontengine::family_available(options.font)) {
         // A misspelt family must stop a build, not quietly give another face.
         if (!options.allowSubstitute) {

@@ -106,6 +106,18 @@ void in_cpu_time(benchmark::State& state, Work work) {
 }
 
 
+// The baseline: read_font and write_font of the same font.
+inline void read_write_qkf() {
+    const std::string input = files().path("input.qkf");
+    const std::string output = files().path("output.qkf");
+    qkFont font;
+    zero(&font);
+    read_font(&font, input.c_str());
+    if (!write_font(&font, output.c_str()))
+        die("cannot write " + output);
+    free_font(&font);
+}
+
 // What `qkf export` and `qkf import` do for one format: read the input file,
 // convert, write the output atomically.
 enum class Format { kBdf, kPng, kCHeader, kPsf, kWinFnt, kFon };

@@ -27,16 +27,7 @@ constexpr double kMaxRatio = 2.0;
 constexpr double kMaxHeaderMemoryRatio = 1.5;
 
 void BM_ReadWriteQkfCpu(benchmark::State& state) {
-    const std::string input = files().path("input.qkf");
-    const std::string output = files().path("output.qkf");
-    in_cpu_time(state, [&] {
-        qkFont font;
-        zero(&font);
-        read_font(&font, input.c_str());
-        if (!write_font(&font, output.c_str()))
-            die("cannot write " + output);
-        free_font(&font);
-    });
+    in_cpu_time(state, [] { benchfiles::read_write_qkf(); });
 }
 void BM_ExportBdfCpu(benchmark::State& state) {
     in_cpu_time(state, [] { export_as(Format::kBdf, files().path("output.bdf")); });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -280,6 +281,37 @@ TEST_F(QkfConvert, FailuresAreRuntimeErrorsWithOneLine) {
     for (const char* name : {"a.qkf", "b.qkf"}) {
         EXPECT_TRUE(tooltest::read_text(path(name)).empty()) << name << " must not be written";
     }
+}
+
+// Glyphs that draw outside the cell are named (the font is still written);
+// --fit picks the largest em size at which none is, so one more pixel clips.
+TEST_F(QkfConvert, ClippedGlyphsAreNamedAndFitChoosesTheLargestSizeWithoutAny) {
+    const std::string narrow = path("narrow.qkf");
+    Outcome outcome = run({"convert", "DejaVu Sans", "-W", "6", "-H", "25", "-o", narrow});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_TRUE(tooltest::file_exists(narrow));
+    EXPECT_EQ(outcome.err.rfind("qkf: note: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find("do not fit the 6 x 25 cell and are clipped: codes "),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find(", 77 'M', "), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find(" 46 '.'"), std::string::npos) << "'.' fits: " << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line";
+
+    const std::string fitted = path("fitted.qkf");
+    outcome = run({"convert", "DejaVu Sans", "-W", "6", "-H", "25", "--fit", "-o", fitted});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const std::string marker = ", em ";
+    const std::size_t at = outcome.out.find(marker);
+    ASSERT_NE(at, std::string::npos) << outcome.out;
+    const int em = std::atoi(outcome.out.c_str() + at + marker.size());
+    ASSERT_GT(em, 0);
+    ASSERT_LT(em, 20);
+    const Outcome larger = run({"convert", "DejaVu Sans", "-W", "6", "-H", "25", "--size",
+                                std::to_string(em + 1), "-o", path("larger.qkf")});
+    ASSERT_EQ(larger.exitCode, 0);
+    EXPECT_NE(larger.err.find("are clipped"), std::string::npos) << "em " << em + 1;
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(QkfPng, KeyThresholdInkAndInvertDecideTheSetPixels) {
     // of the opaque sheet is white paper.
     const int width = 32, height = 8;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0xFF);
-    const auto put = [&rgb, width](int x, int y, std::uint32_t colour) {
+    const auto put = [&rgb](int x, int y, std::uint32_t colour) {
         std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
         pixel[0] = static_cast<std::uint8_t>(colour >> 16);  // written RRGGBB
         pixel[1] = static_cast<std::uint8_t>(colour >> 8);
