@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-tidy
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl1.2-compat-dev libsdl2-dev
+  libsdl1.2-compat-dev libsdl2-dev libx11-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool x11-utils python3
+  openbox wmctrl
   libsdl-ttf2.0-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   lintian libxml2-utils dpkg-dev fakeroot file

@@ -28,7 +28,12 @@ struct HeadlessWindowState {
     bool shown = false;
     bool focused = false;
     bool minimized = false;
+    HWND ownerWindow = nullptr;  // the window the window manager was told it belongs to
+    bool modal = false;
 };
 HeadlessWindowState headless_window_state(HWND topLevel);
+// The screens the headless desktop has from now on, the primary one first; an empty
+// list brings back the one 1024 x 768 screen it starts with.
+void headless_set_monitors(std::vector<DisplayMonitor> screens);
 
 }  // namespace winapi
