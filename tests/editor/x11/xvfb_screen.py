@@ -3,7 +3,7 @@
 per pixel): prints the colour of one pixel as RRGGBB, or writes a PNG to look at.
 
 usage: xvfb_screen.py FILE pixel X Y
-       xvfb_screen.py FILE png OUT.png
+       xvfb_screen.py FILE png OUT.png [LEFT TOP WIDTH HEIGHT]
 """
 import struct
 import sys
@@ -61,6 +61,12 @@ def main():
         print("%02X%02X%02X" % pixel(x, y))
     elif sys.argv[2] == "png" and len(sys.argv) == 4:
         write_png(sys.argv[3], width, height, pixel)
+    elif sys.argv[2] == "png" and len(sys.argv) == 8:
+        # A part of the screen, kept on it.
+        left, top, w, h = (int(value) for value in sys.argv[4:8])
+        left, top = max(0, min(left, width - 1)), max(0, min(top, height - 1))
+        w, h = min(w, width - left), min(h, height - top)
+        write_png(sys.argv[3], w, h, lambda x, y: pixel(left + x, top + y))
     else:
         raise SystemExit(__doc__)
 

@@ -159,11 +159,18 @@ HWND enabled_popup(HWND topLevel) {
 }
 
 void activate_enabled_popup(HWND disabledTopLevel) {
-    if (HWND popup = enabled_popup(disabledTopLevel)) {
-        // Raised even when it was active already: the desktop may have put its owner
-        // over it.
-        activate(popup, true, true);
+    HWND popup = enabled_popup(disabledTopLevel);
+    Window* window = find_window(popup);
+    if (window == nullptr) {
+        return;
     }
+    if ((window->style & WS_MINIMIZE) != 0) {
+        set_window_minimized(*window, false, true);  // the desktop iconified it alone
+        return;
+    }
+    // Raised even when it was active already: the desktop may have put its owner
+    // over it.
+    activate(popup, true, true);
 }
 
 void activate_window_from_display(HWND topLevel) {
