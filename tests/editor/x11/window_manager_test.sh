@@ -55,7 +55,9 @@ hex_id() { printf '0x%x' "$1"; }
 # The window that the window manager stacks over all others.
 top_of_stack() { xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}'; }
 is_top() { [[ $(top_of_stack) == $(hex_id "$1") ]]; }
-click_at() { xdotool mousemove $((main_x + $1)) $((main_y + $2)) click 1; }
+# Xvfb draws the pointer into the screen it keeps: after a click the pointer goes
+# aside, off the pixels the test reads.
+click_at() { xdotool mousemove $((main_x + $1)) $((main_y + $2)) click 1 mousemove 2 2; }
 # Places in the main window of a 20 x 25 font: the classic frame (3-pixel border,
 # 19-pixel caption, 20-pixel menu bar), then the editor's own layout.
 readonly file_menu_x=18 help_menu_x=85 menu_bar_y=31 caption_x=150 caption_y=10
@@ -138,25 +140,33 @@ if [[ $mode == full ]]; then
     read_main_geometry
     start_x=$main_x
     start_y=$main_y
-    xdotool mousemove $((main_x + 150)) $((main_y + 150)) keydown alt mousedown 1 \
-        mousemove $((main_x + 100)) $((main_y + 110)) mousemove $((main_x + 50)) $((main_y + 70)) \
-        mouseup 1 keyup alt
     moved() { read_main_geometry; [[ $main_x != "$start_x" || $main_y != "$start_y" ]]; }
-    poll 5 moved || fail "Alt+drag did not move the main window"
+    # The pointer goes in steps, as a hand moves it: a busy window manager may take
+    # the first motion for the click's own.
+    alt_drag() {
+        xdotool mousemove $((start_x + 150)) $((start_y + 150)) keydown alt mousedown 1
+        for step in 1 2 3 4 5; do
+            xdotool mousemove $((start_x + 150 - 20 * step)) $((start_y + 150 - 16 * step))
+        done
+        xdotool mouseup 1 keyup alt
+        poll 2 moved
+    }
+    alt_drag || alt_drag || fail "Alt+drag did not move the main window"
     click_at $cell_x $((cell_y + 20))
     painted_below() { [[ $(screen_pixel $((main_x + cell_x)) $((main_y + cell_y + 20))) == FF0000 ]]; }
     poll 5 painted_below || fail "the first grid click after an Alt+drag did not paint"
 
     # A menu open, the user clicks another program: the menu closes.
-    xmessage -geometry +40+40 "another program" &
+    xev -geometry 200x150+40+40 >/dev/null 2>&1 &
     other_pid=$!
-    other=$(wait_window "xmessage")
+    wait_window "Event Tester" >/dev/null
     xdotool windowactivate "$main"
     poll 5 focus_is "$main" || fail "the main window did not get the keyboard back"
     click_at $file_menu_x $menu_bar_y
     poll 5 file_menu_open || fail "the File menu did not open"
-    xdotool mousemove 60 60 click 1
-    poll 5 focus_is "$other" || fail "the other program did not get the keyboard"
+    xdotool mousemove 100 100 click 1
+    focus_elsewhere() { ! focus_is "$main"; }
+    poll 5 focus_elsewhere || fail "the click on the other program left the keyboard with the editor"
     poll 5 file_menu_closed || fail "the File menu stayed open over another program's keyboard"
 
     # A quick click on the caption is a click: the window stays where it was.

@@ -45,6 +45,9 @@ struct SdlState {
     // The keyboard came from another program: the modifiers SDL presses again for
     // keys held since (the Alt of an Alt+Tab) only update the modifier state.
     bool markingRepresses = false;
+    // Another program has the keyboard: what the layer closes now (a menu, a list)
+    // hands nothing back to our windows.
+    bool focusGone = false;
 };
 
 SdlState& state() {
@@ -197,7 +200,8 @@ void show_window(DisplayWindow* window, bool shown) {
     if (!shown) {
         SDL_HideWindow(target);
         // The server may already have handed the closing menu the keyboard.
-        if (is_popup(target) && (ours || current == target || current == nullptr)) {
+        if (is_popup(target) && !state().focusGone &&
+            (ours || current == target || current == nullptr)) {
             refocus_owner(target);
         }
         return;
@@ -521,7 +525,9 @@ void settle_focus_loss() {
     }
     s.focusMayHaveLeft = false;
     s.focusRequested = nullptr;
+    s.focusGone = true;
     display_reported_focus(nullptr, false);
+    s.focusGone = false;
 }
 
 bool wait_events(bool block) {
