@@ -97,6 +97,9 @@ box_centre_y=$((box_y + box_height / 2))
 ((box_x >= 0 && box_y >= 0 && box_x + box_width <= screen_width && box_y + box_height <= screen_height)) ||
     fail "the box at ($box_x, $box_y) runs off the screen"
 poll 5 is_top "$box" || fail "the box is not on top: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+# One window looks active: the box's caption is blue, its owner's grey.
+caption_inactive() { [[ $(screen_pixel $((main_x + 240)) $((main_y + 8))) == 808080 ]]; }
+poll 5 caption_inactive || fail "the owner's caption still looks active under its box"
 save_screen "$output/${test_name}_message_box.png" $((main_x - 40)) $((main_y - 40)) \
     $((main_width + 80)) $((main_height + 80))
 
