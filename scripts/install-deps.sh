@@ -9,7 +9,8 @@ packages=(
   libsdl1.2-compat-dev libsdl2-dev libx11-dev
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool x11-utils openbox python3
+  xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool x11-utils python3
+  openbox wmctrl
   libsdl-ttf2.0-dev libsdl2-ttf-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   lintian libxml2-utils dpkg-dev fakeroot file

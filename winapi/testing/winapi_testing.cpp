@@ -174,6 +174,60 @@ void close_box(HWND window) {
     winapi::push_input(event);
 }
 
+namespace {
+
+void push_mouse_on(InputEvent::Kind kind, HWND topLevel, POINT screen, int button) {
+    InputEvent event;
+    event.kind = kind;
+    event.topLevel = topLevel;
+    event.screen = screen;
+    event.button = button;
+    winapi::push_input(event);
+}
+
+}  // namespace
+
+void mouse_down_on(HWND topLevel, POINT screen, int button) {
+    push_mouse_on(InputEvent::Kind::kButtonDown, topLevel, screen, button);
+}
+
+void mouse_up_on(HWND topLevel, POINT screen, int button) {
+    push_mouse_on(InputEvent::Kind::kButtonUp, topLevel, screen, button);
+}
+
+void focus_lost_to_other_program() {
+    winapi::display_reported_focus(nullptr, false);
+}
+
+void focus_given_to(HWND topLevel) {
+    winapi::display_reported_focus(topLevel, true);
+}
+
+void made_up_key(UINT virtualKey, bool down) {
+    InputEvent event;
+    event.kind = down ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp;
+    event.virtualKey = virtualKey;
+    event.madeUp = true;
+    winapi::push_input(event);
+}
+
+void desktop_moved(HWND topLevel, POINT origin) {
+    winapi::display_reported_move(topLevel, origin);
+}
+
+DesktopMarks desktop_marks(HWND topLevel) {
+    const winapi::HeadlessWindowState state = winapi::headless_window_state(topLevel);
+    return DesktopMarks{state.ownerWindow, state.modal, state.focused};
+}
+
+void set_screens(const std::vector<Screen>& screens) {
+    std::vector<winapi::DisplayMonitor> monitors;
+    for (const Screen& screen : screens) {
+        monitors.push_back(winapi::DisplayMonitor{screen.bounds, screen.work});
+    }
+    winapi::headless_set_monitors(std::move(monitors));
+}
+
 bool menu_bar_item_center(HWND window, int index, POINT* screen) {
     winapi::Window* w = winapi::find_window(window);
     if (w == nullptr || screen == nullptr) {

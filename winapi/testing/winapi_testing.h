@@ -67,6 +67,33 @@ bool menu_popup_item_center(int index, POINT* screen);
 bool system_menu_icon_center(HWND window, POINT* screen);
 bool caption_box_center(HWND window, int hitTest, POINT* screen);  // HTCLOSE, HTMINBUTTON
 
+// The desktop's side of things. A press or release that arrives on `topLevel`'s own
+// display window at a screen point, whatever the layer's window order says lies there
+// (a window manager may have raised another window over it).
+void mouse_down_on(HWND topLevel, POINT screen, int button = 0);
+void mouse_up_on(HWND topLevel, POINT screen, int button = 0);
+// The display reports that the keyboard went to another program, or came back to
+// `topLevel`; a key the display releases (or presses) for that focus change.
+void focus_lost_to_other_program();
+void focus_given_to(HWND topLevel);
+void made_up_key(UINT virtualKey, bool down);
+// The display reports that the desktop moved the window (a window manager's move).
+void desktop_moved(HWND topLevel, POINT origin);
+// What the window manager was told about a top-level window before it was shown.
+struct DesktopMarks {
+    HWND ownerWindow = nullptr;  // NULL: an ordinary window
+    bool modal = false;
+    bool focused = false;  // holds the display's keyboard focus
+};
+DesktopMarks desktop_marks(HWND topLevel);
+// The headless screens from now on, primary first: bounds and work area; an empty
+// list gives back the one 1024 x 768 screen.
+struct Screen {
+    RECT bounds;
+    RECT work;
+};
+void set_screens(const std::vector<Screen>& screens);
+
 // Menu mode as the user sees it.
 constexpr int kSystemMenuTitle = -1;
 constexpr int kNoMenuTitle = -2;

@@ -25,39 +25,16 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=x_display.sh
-source "$here/x_display.sh"
+test_name=desktop_test
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -f $work/Xvfb_screen0 ]]; then
-        python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" png "$output/desktop_test_failure.png" &&
-            echo "screen: $output/desktop_test_failure.png" >&2
-    fi
-    echo "--- editor stdout:" >&2; cat "$work/editor.out" >&2 || true
-    echo "--- editor stderr:" >&2; cat "$work/editor.err" >&2 || true
-    echo "--- Xvfb on ${DISPLAY:-no display}:" >&2; cat "$work/xvfb.log" >&2 || true
-    exit 1
-}
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
 
 # --- Our own X display, no window manager ---------------------------------------------
-start_xvfb "$work" 1024x768
-
-# A background job of a script starts with SIGINT ignored; the editor gets it as
-# from a terminal.
-(cd "$work" && HOME=$work QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    exec env --default-signal=INT "$editor" >"$work/editor.out" 2>"$work/editor.err") &
-editor_pid=$!
+start_xvfb 1024x768
+start_editor
 
 # --- Helpers in X terms ----------------------------------------------------------------
-# The X window shown with exactly this title. (xdotool's own --sync gives up when
-# a window vanishes while it looks, as menus do.)
-found_window=""
-window_titled() { found_window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [[ -n $found_window ]]; }
-wait_window() {
-    poll 30 window_titled "$1" || fail "no window titled '$1'"
-    echo "$found_window"
-}
 # A window list shows it as the editor's: the program's X class and icon.
 expect_program_window() {
     local properties
@@ -66,7 +43,6 @@ expect_program_window() {
         fail "$2 does not carry the program's X class: $(head -n1 <<<"$properties")"
     grep -q 'Icon (32 x 32)' <<<"$properties" || fail "$2 does not carry the program's icon"
 }
-focus_is() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 describe_focus() {
     local focused
     focused=$(xdotool getwindowfocus 2>/dev/null) || { echo "no focus"; return; }
@@ -75,7 +51,6 @@ describe_focus() {
 expect_focus() {
     poll 5 focus_is "$1" || fail "the keyboard focus should be on $2 ($1), X has: $(describe_focus)"
 }
-unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 expect_gone() { poll 5 unmapped "$1" || fail "$2 is still shown"; }
 # Clicks at a point relative to the main window's outer top-left corner.
 click_at() { xdotool mousemove $((main_x + $1)) $((main_y + $2)) click 1; }
@@ -187,7 +162,6 @@ fi
 # --- The signal ends the program in order ----------------------------------------------
 started=$(date +%s%N)
 kill -"$signal" "$editor_pid"
-editor_ended() { ! kill -0 "$editor_pid" 2>/dev/null || [[ $(ps -o stat= -p "$editor_pid") == Z* ]]; }
 poll 1 editor_ended || fail "the editor still runs one second after SIG$signal"
 code=0
 wait "$editor_pid" || code=$?

@@ -5,7 +5,7 @@ start of Python can take seconds on a busy machine), or writes a PNG to look at
 (the whole screen, or the area of W x H pixels at X, Y).
 
 usage: xvfb_screen.py FILE pixel X Y [X Y ...]
-       xvfb_screen.py FILE png OUT.png [X Y W H]
+       xvfb_screen.py FILE png OUT.png [LEFT TOP WIDTH HEIGHT]
 """
 import mmap
 import struct
@@ -69,10 +69,11 @@ def main():
     elif sys.argv[2] == "png" and len(sys.argv) == 4:
         write_png(sys.argv[3], width, height, pixel)
     elif sys.argv[2] == "png" and len(sys.argv) == 8:
-        left, top, area_width, area_height = (int(value) for value in sys.argv[4:8])
-        if not (0 <= left and 0 <= top and left + area_width <= width and top + area_height <= height):
-            raise SystemExit(f"the area is not inside the {width} x {height} screen")
-        write_png(sys.argv[3], area_width, area_height, lambda x, y: pixel(left + x, top + y))
+        # A part of the screen, kept on it.
+        left, top, w, h = (int(value) for value in sys.argv[4:8])
+        left, top = max(0, min(left, width - 1)), max(0, min(top, height - 1))
+        w, h = min(w, width - left), min(h, height - top)
+        write_png(sys.argv[3], w, h, lambda x, y: pixel(left + x, top + y))
     else:
         raise SystemExit(__doc__)
 

@@ -6,6 +6,7 @@
 
 #include "controls/combo_internal.h"
 #include "controls/control_support.h"
+#include "window/window_internal.h"
 
 namespace winapi::controls {
 namespace {
@@ -97,12 +98,9 @@ void place_list(HWND combo, ComboState& state) {
     const int width = std::max(static_cast<int>(box.right - box.left),
                                static_cast<int>(outer.right - outer.left));
     const int height = outer.bottom - outer.top;
-    // Below the box, or above it when the screen ends first.
-    int top = box.bottom;
-    if (top + height > GetSystemMetrics(SM_CYSCREEN) && box.top - height >= 0) {
-        top = box.top - height;
-    }
-    SetWindowPos(state.list, HWND_TOP, box.left, top, width, height,
+    // Below the box, or above it when the work area ends first.
+    const POINT origin = winapi::drop_down_origin(box, SIZE{width, height});
+    SetWindowPos(state.list, HWND_TOP, origin.x, origin.y, width, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 

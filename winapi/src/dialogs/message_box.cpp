@@ -253,16 +253,10 @@ HWND create_box(HWND owner, const std::string& text, const std::string& caption,
     AdjustWindowRectEx(&outer, kBoxStyle, FALSE, kBoxExStyle);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner != nullptr) {
-        GetWindowRect(owner, &around);
-    }
-    const int x = std::clamp<int>((around.left + around.right - width) / 2, 0,
-                                  std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
-    const int y = std::clamp<int>((around.top + around.bottom - height) / 2, 0,
-                                  std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
-    HWND box = CreateWindowExA(kBoxExStyle, kMessageBoxClass, caption.c_str(), kBoxStyle, x, y,
-                               width, height, nullptr, nullptr, nullptr, state);
+    const RECT place = centred_on_owner(owner, width, height);
+    HWND box = CreateWindowExA(kBoxExStyle, kMessageBoxClass, caption.c_str(), kBoxStyle,
+                               place.left, place.top, width, height, owner, nullptr, nullptr,
+                               state);
     if (box == nullptr) {
         return nullptr;
     }

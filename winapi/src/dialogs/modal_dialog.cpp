@@ -7,6 +7,7 @@
 
 #include "dialogs/dialog_navigation.h"
 #include "gdi/text_internal.h"
+#include "window/window_internal.h"
 
 namespace winapi {
 namespace {
@@ -77,17 +78,13 @@ HWND create_dialog_window(const std::string& title, int clientWidth, int clientH
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner != nullptr && IsWindow(owner)) {
-        GetWindowRect(owner, &around);
-    }
-    int x = (around.left + around.right - width) / 2;
-    int y = (around.top + around.bottom - height) / 2;
-    // Kept on the screen, caption first, so the dialog can always be reached.
-    x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - width));
-    y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - height));
-    return CreateWindowExA(exStyle, kCommonDialogClass, title.c_str(), style, x, y, width, height,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), host);
+    // Kept in the work area of the owner's screen, caption first, so the dialog can
+    // always be reached.
+    const HWND ownerWindow = owner != nullptr && IsWindow(owner) ? owner : nullptr;
+    const RECT place = centred_on_owner(ownerWindow, width, height);
+    return CreateWindowExA(exStyle, kCommonDialogClass, title.c_str(), style, place.left,
+                           place.top, width, height, ownerWindow, nullptr,
+                           GetModuleHandleA(nullptr), host);
 }
 
 HWND create_control(HWND dialog, const char* className, const char* text, DWORD style,

@@ -134,9 +134,28 @@ void display_window_destroyed(Window& topLevel) {
     }
 }
 
+// Before a window is shown the window manager learns whose it is: an owned window
+// stays above its owner and out of the task bar, and one shown while its owner is
+// disabled (a message box, a dialog) is modal to it.
+void tell_owner(const DisplayOps& ops, Window& topLevel) {
+    if (ops.setOwner == nullptr) {
+        return;
+    }
+    const Window* owner = find_window(topLevel.owner);
+    if (owner == nullptr || owner->displayWindow == nullptr) {
+        ops.setOwner(topLevel.displayWindow, nullptr, false);
+        return;
+    }
+    ops.setOwner(topLevel.displayWindow, owner->displayWindow, (owner->style & WS_DISABLED) != 0);
+}
+
 void display_window_shown(Window& topLevel, bool shown) {
     if (topLevel.displayWindow != nullptr) {
-        current_display().showWindow(topLevel.displayWindow, shown);
+        const DisplayOps& ops = current_display();
+        if (shown && has_caption(topLevel)) {
+            tell_owner(ops, topLevel);
+        }
+        ops.showWindow(topLevel.displayWindow, shown);
         if (shown && topLevel.surface != nullptr) {
             // A window the display shows anew has nothing of ours on it yet.
             mark_dirty(topLevel, RECT{0, 0, topLevel.surface->width, topLevel.surface->height});
@@ -180,6 +199,25 @@ void display_set_cursor(CursorShape shape) {
 
 bool display_wait(bool block) {
     return current_display().waitEvents(block);
+}
+
+std::vector<DisplayMonitor> display_monitors() {
+    const DisplayOps& ops = current_display();
+    std::vector<DisplayMonitor> screens;
+    if (ops.monitors != nullptr) {
+        screens = ops.monitors();
+    }
+    if (screens.empty()) {
+        const RECT screen{0, 0, kScreenWidth, kScreenHeight};
+        screens.push_back(DisplayMonitor{screen, screen});
+    }
+    return screens;
+}
+
+bool display_begin_move(Window& topLevel, POINT screen) {
+    const DisplayOps& ops = current_display();
+    return topLevel.displayWindow != nullptr && ops.beginMove != nullptr &&
+           ops.beginMove(topLevel.displayWindow, screen);
 }
 
 bool display_is_headless() {

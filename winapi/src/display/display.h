@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/surface.h"
 #include "window/window_internal.h"
@@ -37,6 +38,15 @@ struct DisplayOps {
     // The system clipboard's text (UTF-8); empty when it holds no text.
     void (*setClipboardText)(const std::string& text);
     std::string (*clipboardText)();
+    // The screens as the desktop has them now, the primary one first; never empty.
+    std::vector<DisplayMonitor> (*monitors)();
+    // Tells the window manager whose window this is before it is shown: kept above
+    // `ownerWindow` and out of the task bar, or an ordinary window again when that is
+    // nullptr; `modal` when the owner takes no input while this one is shown.
+    void (*setOwner)(DisplayWindow* window, DisplayWindow* ownerWindow, bool modal);
+    // Hands a move by the pointer (left button held, now at `screen`) to the window
+    // manager; false when nobody takes it, and the layer moves the window itself.
+    bool (*beginMove)(DisplayWindow* window, POINT screen);
 };
 
 const DisplayOps& headless_display_ops();

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace winapi {
 namespace {
@@ -47,6 +48,32 @@ void destroy_window(DisplayWindow* window) {
 
 void place_window(DisplayWindow* window, const RECT& outer) {
     state().inner->placeWindow(window, scaled(outer));
+}
+
+// A screen in the program's pixels: the part of it whole program pixels cover,
+// so a window the program keeps inside never reaches past the real screen.
+RECT unscaled_inside(const RECT& device) {
+    const int factor = state().factor;
+    const auto down = [factor](LONG value) {
+        return static_cast<LONG>(value >= 0 ? value / factor : -((-value + factor - 1) / factor));
+    };
+    const auto up = [&down, factor](LONG value) {
+        return static_cast<LONG>(-down(static_cast<LONG>(-value)));
+    };
+    return RECT{up(device.left), up(device.top), down(device.right), down(device.bottom)};
+}
+
+std::vector<DisplayMonitor> monitors() {
+    std::vector<DisplayMonitor> screens = state().inner->monitors();
+    for (DisplayMonitor& screen : screens) {
+        screen.bounds = unscaled_inside(screen.bounds);
+        screen.work = unscaled_inside(screen.work);
+    }
+    return screens;
+}
+
+bool begin_move(DisplayWindow* window, POINT screen) {
+    return state().inner->beginMove(window, POINT{scaled(screen.x), scaled(screen.y)});
 }
 
 // Writes `area` of `surface` into `device` as squares of factor × factor pixels;
@@ -105,6 +132,9 @@ const DisplayOps& scaled_display_ops(const DisplayOps& inner, int factor) {
     s.ops.destroyWindow = destroy_window;
     s.ops.placeWindow = place_window;
     s.ops.present = present;
+    // Screens and the window manager's move speak in the display's pixels.
+    s.ops.monitors = inner.monitors != nullptr ? monitors : nullptr;
+    s.ops.beginMove = inner.beginMove != nullptr ? begin_move : nullptr;
     return s.ops;
 }
 

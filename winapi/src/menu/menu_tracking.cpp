@@ -118,8 +118,8 @@ std::vector<MenuEntry> entries_of(const Window& owner, int title) {
     return entries;
 }
 
-// Under the bar entry, or under the caption's left end for the system menu; kept on
-// the screen where it would run off its right or bottom edge.
+// Under the bar entry, or under the caption's left end for the system menu; kept in
+// the work area of its screen.
 POINT popup_origin(const Window& owner, int title, SIZE size) {
     RECT anchor{};
     if (title == kSystemMenuTitle) {
@@ -130,14 +130,7 @@ POINT popup_origin(const Window& owner, int title, SIZE size) {
         anchor = rects[static_cast<std::size_t>(title)];
         anchor.bottom += 1;
     }
-    POINT origin{anchor.left, anchor.bottom};
-    if (origin.x + size.cx > kScreenWidth) {
-        origin.x = std::max(0, kScreenWidth - static_cast<int>(size.cx));
-    }
-    if (origin.y + size.cy > kScreenHeight && anchor.top - size.cy >= 0) {
-        origin.y = anchor.top - size.cy;
-    }
-    return origin;
+    return drop_down_origin(anchor, size);
 }
 
 int popup_item_at(POINT screen) {
@@ -333,6 +326,10 @@ void menu_choose(int index, LPARAM point) {
     } else {
         PostMessageA(owner, WM_COMMAND, static_cast<WPARAM>(id), 0);
     }
+}
+
+void menu_cancel() {
+    menu_end();
 }
 
 bool menu_tracking() {

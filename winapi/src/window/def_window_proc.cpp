@@ -148,6 +148,9 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return default_system_command(hWnd, wParam, lParam);
         case WM_NCLBUTTONDOWN:
             caption_press() = CaptionPress{hWnd, static_cast<int>(wParam)};
+            if (wParam == HTCAPTION) {
+                caption_drag_start(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
             if (wParam == HTMENU || wParam == HTSYSMENU) {
                 SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | wParam, lParam);
             }

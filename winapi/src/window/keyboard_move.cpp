@@ -43,6 +43,12 @@ void end_move(bool undo) {
 
 }  // namespace
 
+void keyboard_move_cancel() {
+    if (move_state().window != nullptr) {
+        end_move(true);
+    }
+}
+
 void keyboard_move_start(HWND topLevel) {
     Window* window = find_window(topLevel);
     if (window == nullptr || window->parent != nullptr || (window->style & WS_VISIBLE) == 0 ||

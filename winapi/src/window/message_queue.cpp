@@ -80,11 +80,24 @@ MSG make_message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return msg;
 }
 
-// The top-most shown window under a screen point, then its deepest enabled child that
-// does not declare itself transparent to the pointer.
-HWND window_under(POINT screen, int* hit) {
-    HWND target = WindowFromPoint(screen);
+// The window the event arrived on, as the display reported it (the desktop's stacking
+// decides which window a point is in, not the layer's own order), or without a report
+// the top-most shown window under the point; then its deepest child there that does
+// not declare itself transparent to the pointer.
+HWND window_under(const InputEvent& event, int* hit) {
+    const POINT screen = event.screen;
+    HWND target = nullptr;
     *hit = HTNOWHERE;
+    if (event.topLevel != nullptr) {
+        Window* top = find_window(event.topLevel);
+        if (top == nullptr || top->parent != nullptr || (top->style & WS_VISIBLE) == 0 ||
+            !rect_contains(window_screen_rect(*top), screen)) {
+            return nullptr;
+        }
+        target = deepest_window_at(top, screen);
+    } else {
+        target = WindowFromPoint(screen);
+    }
     while (target != nullptr) {
         const LRESULT code = SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
         if (code != HTTRANSPARENT) {
@@ -145,7 +158,7 @@ bool route_mouse(const InputEvent& event, MSG* out) {
     HWND target = capture_window();
     int hit = HTCLIENT;
     if (target == nullptr) {
-        target = window_under(event.screen, &hit);
+        target = window_under(event, &hit);
         if (target == nullptr) {
             return false;  // outside every window: nobody sees it
         }
@@ -156,11 +169,15 @@ bool route_mouse(const InputEvent& event, MSG* out) {
     } else if (event.kind == InputEvent::Kind::kWheel) {
         message = WM_MOUSEWHEEL;
     }
-    // A disabled window takes no input (a modal box's owner): the event is dropped
-    // before it could activate or raise the owner over the box.
+    // A disabled window takes no input (a modal box's owner): the event is dropped,
+    // and a click brings its modal box to the top and activates that instead, so the
+    // box can never stay hidden behind its owner.
     if (capture_window() == nullptr) {
         const Window* top = top_level_of(find_window(target));
         if (top != nullptr && (top->style & WS_DISABLED) != 0) {
+            if (event.kind == InputEvent::Kind::kButtonDown) {
+                activate_enabled_popup(top->handle);
+            }
             return false;
         }
     }
@@ -261,7 +278,11 @@ bool route_input(const InputEvent& event, MSG* out) {
     if (event.kind == InputEvent::Kind::kClose) {
         // A disabled window takes no input, its close box included: the owner of a
         // message box or dialog cannot be closed under it.
-        if (find_window(event.topLevel) == nullptr || !IsWindowEnabled(event.topLevel)) {
+        if (find_window(event.topLevel) == nullptr) {
+            return false;
+        }
+        if (!IsWindowEnabled(event.topLevel)) {
+            activate_enabled_popup(event.topLevel);
             return false;
         }
         *out = make_message(event.topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -283,7 +304,17 @@ bool route_input(const InputEvent& event, MSG* out) {
                        event.kind == InputEvent::Kind::kChar;
     // The Alt release keeps its context: it ends a system key sequence.
     const bool system = isKey && event.kind != InputEvent::Kind::kChar && track_modifiers(event);
-    if ((menu_tracking() && menu_filter_input(event)) || keyboard_move_filter_input(event)) {
+    if (event.madeUp) {
+        cancel_lone_menu_key();
+        return false;
+    }
+    // Alt with a click is a gesture of its own (a window manager's move, Alt+click):
+    // its release selects no menu.
+    if (event.kind == InputEvent::Kind::kButtonDown || event.kind == InputEvent::Kind::kWheel) {
+        cancel_lone_menu_key();
+    }
+    if ((menu_tracking() && menu_filter_input(event)) || keyboard_move_filter_input(event) ||
+        caption_drag_filter_input(event)) {
         return false;
     }
     switch (event.kind) {

@@ -40,6 +40,10 @@ bool close_allowed(HWND topLevel) {
 
 }  // namespace
 
+void cancel_lone_menu_key() {
+    lone_menu_key() = LoneMenuKey{};
+}
+
 int message_beep_count() {
     return beeps();
 }

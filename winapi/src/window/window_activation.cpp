@@ -29,6 +29,18 @@ HWND next_window_to_activate(HWND leaving) {
 
 namespace {
 
+// Every top-level window hears that the program as a whole gained or lost the
+// keyboard, before any window-level message.
+void tell_application_activation(bool active) {
+    window_tree().appActive = active;
+    const std::vector<HWND> tops = window_tree().topLevels;
+    for (HWND top : tops) {
+        if (const Window* window = find_window(top); window != nullptr && !window->destroying) {
+            SendMessageA(top, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+        }
+    }
+}
+
 // The platform's order: the window losing the activation hears of it first
 // (WM_NCACTIVATE, WM_ACTIVATE), then the new one, then the focus moves.
 void activate(HWND topLevel, bool takeFocus, bool askDisplay, WPARAM how = WA_ACTIVE) {
@@ -38,6 +50,9 @@ void activate(HWND topLevel, bool takeFocus, bool askDisplay, WPARAM how = WA_AC
         return;
     }
     raise_in_siblings(*window);
+    if (!state.appActive) {
+        tell_application_activation(true);
+    }
     const HWND previous = state.active;
     if (previous != topLevel) {
         state.active = topLevel;
@@ -120,12 +135,53 @@ void activate_window_on_click(HWND topLevel) {
     activate(topLevel, true, true, WA_CLICKACTIVE);
 }
 
+HWND enabled_popup(HWND topLevel) {
+    const std::vector<HWND>& tops = window_tree().topLevels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        const Window* candidate = find_window(*it);
+        if (candidate == nullptr || candidate->destroying || candidate->owner == nullptr ||
+            (candidate->style & WS_VISIBLE) == 0 || !is_activatable(*candidate)) {
+            continue;
+        }
+        // Owned by `topLevel` directly or through a chain of owners (a box over a
+        // dialog over the main window).
+        for (const Window* owner = find_window(candidate->owner); owner != nullptr;
+             owner = find_window(owner->owner)) {
+            if (owner->handle == topLevel) {
+                if ((candidate->style & WS_DISABLED) == 0) {
+                    return *it;
+                }
+                break;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void activate_enabled_popup(HWND disabledTopLevel) {
+    HWND popup = enabled_popup(disabledTopLevel);
+    Window* window = find_window(popup);
+    if (window == nullptr) {
+        return;
+    }
+    if ((window->style & WS_MINIMIZE) != 0) {
+        set_window_minimized(*window, false, true);  // the desktop iconified it alone
+        return;
+    }
+    // Raised even when it was active already: the desktop may have put its owner
+    // over it.
+    activate(popup, true, true);
+}
+
 void activate_window_from_display(HWND topLevel) {
     Window* window = find_window(topLevel);
-    // A report that comes late, for a window hidden or disabled (a modal box's owner)
-    // since, changes nothing.
     if (window == nullptr || window->parent != nullptr || window->destroying ||
-        (window->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE || !is_activatable(*window)) {
+        (window->style & WS_VISIBLE) == 0 || !is_activatable(*window)) {
+        return;  // a report that comes late, for a window hidden since, changes nothing
+    }
+    if ((window->style & WS_DISABLED) != 0) {
+        // A window manager activated a modal box's owner: the box comes back on top.
+        activate_enabled_popup(topLevel);
         return;
     }
     activate(topLevel, true, false);
@@ -134,6 +190,14 @@ void activate_window_from_display(HWND topLevel) {
 void deactivate_all_windows() {
     WindowTree& state = window_tree();
     const HWND previous = state.active;
+    // What only lives while the program has the keyboard ends with it: menus and
+    // drop-down lists close, a keyboard Move is undone, a held Alt selects nothing.
+    menu_cancel();
+    keyboard_move_cancel();
+    cancel_lone_menu_key();
+    if (state.appActive) {
+        tell_application_activation(false);
+    }
     if (find_window(previous) == nullptr) {
         return;
     }

@@ -173,11 +173,17 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
 int WINAPI GetSystemMetrics(int nIndex) {
     switch (nIndex) {
         case SM_CXSCREEN:
-        case SM_CXFULLSCREEN:
-            return kScreenWidth;
         case SM_CYSCREEN:
+        case SM_CXFULLSCREEN:
         case SM_CYFULLSCREEN:
-            return kScreenHeight;
+        case SM_XVIRTUALSCREEN:
+        case SM_YVIRTUALSCREEN:
+        case SM_CXVIRTUALSCREEN:
+        case SM_CYVIRTUALSCREEN:
+        case SM_CMONITORS:
+        case SM_CXDRAG:
+        case SM_CYDRAG:
+            return screen_metric(nIndex);
         case SM_CXVSCROLL:
         case SM_CYHSCROLL:
             return kScrollBarWidth;

@@ -20,6 +20,13 @@ namespace winapi {
 
 struct DisplayWindow;
 
+// One screen of the desktop, in screen coordinates: all of it, and the part left to
+// windows once panels and docks have taken theirs.
+struct DisplayMonitor {
+    RECT bounds{};
+    RECT work{};
+};
+
 // Metrics of the classic frame. With them a 350 x 350 overlapped window with a
 // menu bar keeps a 344 x 306 client area.
 constexpr int kFixedFrame = 3;      // border of a window without a sizing frame
@@ -34,7 +41,7 @@ constexpr int kScrollBarWidth = 16;
 constexpr int kIconSize = 32;
 constexpr int kSmallIconSize = 16;
 
-// The headless screen, also the size GetSystemMetrics reports on every display.
+// The headless display's one screen unless a test gives it others.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
@@ -63,6 +70,7 @@ struct Window {
     DWORD exStyle = 0;
     std::string text;
     HWND parent = nullptr;
+    HWND owner = nullptr;        // top-level windows: the top-level window that owns it
     std::vector<HWND> children;  // bottom to top: later siblings paint over earlier ones
     RECT rect{};                 // outer rectangle: screen for top-level, parent client otherwise
     LONG_PTR id = 0;
@@ -96,6 +104,9 @@ struct InputEvent {
     int wheelDelta = 0;
     UINT virtualKey = 0;
     UINT character = 0;
+    // A key the display pressed or released because the keyboard focus came or went,
+    // not the user: it only brings the modifier state up to date.
+    bool madeUp = false;
 };
 
 // --- Tree and geometry (window_tree.cpp, window_*.cpp, window_geometry.cpp) ---------------
@@ -124,6 +135,12 @@ void activate_window_on_click(HWND topLevel);  // WM_ACTIVATE says WA_CLICKACTIV
 void activate_window_from_display(HWND topLevel);
 // No window of ours is active any more (another program took the keyboard).
 void deactivate_all_windows();
+// The shown, enabled window that `topLevel` (or a window it owns) owns, top-most
+// first: the modal box or dialog that disabled it; nullptr when there is none.
+HWND enabled_popup(HWND topLevel);
+// A disabled window was clicked or activated from outside: as on the platform its
+// enabled popup is activated and raised instead.
+void activate_enabled_popup(HWND disabledTopLevel);
 // SW_MINIMIZE and SW_RESTORE: the window stays shown, WS_MINIMIZE tells which.
 // `tellDisplay` false when the display reported the change itself.
 void set_window_minimized(Window& topLevel, bool minimized, bool activate, bool tellDisplay = true);
@@ -184,7 +201,18 @@ LRESULT default_system_command(HWND window, WPARAM wParam, LPARAM lParam);
 // SC_MOVE: arrows move the window until Enter keeps or Escape undoes the move.
 void keyboard_move_start(HWND topLevel);
 bool keyboard_move_filter_input(const InputEvent& event);  // true when it took the event
+// A left press on the caption (window/caption_drag.cpp): a move once the pointer
+// leaves the drag rectangle with the button held.
+void caption_drag_start(HWND topLevel, POINT screen);
+bool caption_drag_filter_input(const InputEvent& event);  // true when it took the event
 int message_beep_count();                                  // for the test support
+// Something other than keys happened while Alt was down (a click, the desktop moved a
+// window): its release does not select the menu bar.
+void cancel_lone_menu_key();
+// The program lost the keyboard: a keyboard Move ends as if cancelled.
+void keyboard_move_cancel();
+// The program lost the keyboard: an open menu closes, menu mode ends.
+void menu_cancel();
 
 // --- Display binding (display/display.cpp) --------------------------------------------------
 void display_window_created(Window& topLevel);
@@ -203,6 +231,25 @@ void display_set_cursor(CursorShape shape);
 // False when nothing can ever arrive (headless with no idle step to run).
 bool display_wait(bool block);
 bool display_is_headless();
+// The screens of the desktop now, the primary one first; never empty.
+std::vector<DisplayMonitor> display_monitors();
+// The screen that shares most of `screenRect` (the nearest when none does).
+DisplayMonitor monitor_of_rect(const RECT& screenRect);
+// `placed` moved, as little as it takes, into `work`; where it is larger, its top-left
+// corner (a caption, a menu's first item) stays inside.
+RECT place_in_work_area(const RECT& work, RECT placed);
+// A window of `width` x `height` centred on `owner` and kept in the work area of its
+// screen; centred in the primary work area when there is no owner.
+RECT centred_on_owner(HWND owner, int width, int height);
+// Where a pop-up of `size` dropping from `anchor` (a menu under its bar entry, a
+// list under its box) goes: below, or above when the work area of the anchor's screen
+// ends first and there is room above, else as low as it fits; moved left to stay in.
+POINT drop_down_origin(const RECT& anchor, SIZE size);
+// GetSystemMetrics for the screens and the drag threshold (window/monitors.cpp).
+int screen_metric(int index);
+// The window manager moves the window with the pointer from now on (the left button
+// is held); false when there is none and the layer must move it.
+bool display_begin_move(Window& topLevel, POINT screen);
 
 // --- Reports from the display (window_reports.cpp) -------------------------------------------
 // A backend never writes window records: it reports what happened on the desktop and

@@ -92,6 +92,12 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     window.exStyle = dwExStyle;
     window.instance = hInstance;
     window.parent = child ? hWndParent : nullptr;
+    // A top-level window given a parent is owned: by that window's top-level window.
+    if (!child) {
+        if (Window* owner = top_level_of(find_window(hWndParent)); owner != nullptr) {
+            window.owner = owner->handle;
+        }
+    }
     window.extraBytes.assign(
         static_cast<std::size_t>(std::min(windowClass->extraWindowBytes, kMaxExtraBytes)), 0);
     if (child) {
@@ -175,6 +181,20 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     }
     if (window->destroying) {
         return TRUE;  // already on its way out: a handler destroying it again changes nothing
+    }
+    if (window->parent == nullptr) {
+        // Owned windows go first, as on the platform: none outlives its owner.
+        const std::vector<HWND> tops = window_tree().topLevels;
+        for (HWND top : tops) {
+            const Window* owned = find_window(top);
+            if (owned != nullptr && owned->owner == hWnd) {
+                DestroyWindow(top);
+            }
+        }
+        window = find_window(hWnd);
+        if (window == nullptr || window->destroying) {
+            return window != nullptr ? TRUE : FALSE;
+        }
     }
     if ((window->style & WS_VISIBLE) != 0) {
         if (window->parent != nullptr) {

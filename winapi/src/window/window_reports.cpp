@@ -24,6 +24,9 @@ void display_reported_move(HWND topLevel, POINT origin) {
     if (window == nullptr) {
         return;
     }
+    if (origin.x != window->rect.left || origin.y != window->rect.top) {
+        cancel_lone_menu_key();  // a window manager's Alt+drag: Alt was not pressed alone
+    }
     const RECT moved =
         rect_offset(window->rect, origin.x - window->rect.left, origin.y - window->rect.top);
     set_window_rect(*window, moved, false, false);

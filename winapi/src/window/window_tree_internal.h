@@ -17,6 +17,7 @@ struct WindowTree {
     // The control that had the focus when another program took the keyboard; it gets
     // it back when its window is activated again.
     HWND focusBeforeDeactivation = nullptr;
+    bool appActive = false;  // one of our windows has the keyboard (WM_ACTIVATEAPP)
     int cascadeIndex = 0;
 };
 

@@ -18,6 +18,12 @@ struct HeadlessWindow {
     Surface shown;  // with keepShownPixels only
 };
 
+// The one screen of a display without screens, and of every test that names none.
+DisplayMonitor default_monitor() {
+    const RECT screen{0, 0, kScreenWidth, kScreenHeight};
+    return DisplayMonitor{screen, screen};
+}
+
 HeadlessWindow* record(DisplayWindow* window) {
     return reinterpret_cast<HeadlessWindow*>(window);
 }
@@ -30,6 +36,7 @@ struct HeadlessState {
     CursorShape cursor = CursorShape::kArrow;
     std::string clipboard;
     bool keepShownPixels = false;
+    std::vector<DisplayMonitor> monitors{default_monitor()};
 };
 
 HeadlessState& state() {
@@ -148,6 +155,21 @@ std::string clipboard_text() {
     return state().clipboard;
 }
 
+std::vector<DisplayMonitor> monitors() {
+    return state().monitors;
+}
+
+void set_owner(DisplayWindow* window, DisplayWindow* ownerWindow, bool modal) {
+    record(window)->desktop.ownerWindow =
+        ownerWindow != nullptr ? record(ownerWindow)->owner : nullptr;
+    record(window)->desktop.modal = ownerWindow != nullptr && modal;
+}
+
+// No window manager here: the layer moves windows by the pointer itself.
+bool begin_move(DisplayWindow*, POINT) {
+    return false;
+}
+
 }  // namespace
 
 const DisplayOps& headless_display_ops() {
@@ -158,7 +180,8 @@ const DisplayOps& headless_display_ops() {
                                 set_title,       set_icon,
                                 present,         wait_events,
                                 set_cursor,      set_clipboard_text,
-                                clipboard_text};
+                                clipboard_text,  monitors,
+                                set_owner,       begin_move};
     return ops;
 }
 
@@ -185,6 +208,11 @@ const Surface* headless_shown_pixels(HWND topLevel) {
         }
     }
     return nullptr;
+}
+
+void headless_set_monitors(std::vector<DisplayMonitor> screens) {
+    state().monitors = screens.empty() ? std::vector<DisplayMonitor>{default_monitor()}
+                                       : std::move(screens);
 }
 
 HeadlessWindowState headless_window_state(HWND topLevel) {

@@ -28,7 +28,9 @@ struct HeadlessWindowState {
     bool shown = false;
     bool focused = false;
     bool minimized = false;
-    RECT placed{};  // the outer rectangle the display was given, in its pixels
+    RECT placed{};               // the outer rectangle the display was given, in its pixels
+    HWND ownerWindow = nullptr;  // the window the window manager was told it belongs to
+    bool modal = false;
 };
 HeadlessWindowState headless_window_state(HWND topLevel);
 // Makes the display keep a copy of what it is given to show, per window (tests of
@@ -37,5 +39,8 @@ void headless_keep_shown_pixels();
 // What the display shows of a top-level window, in its pixels: kept only after
 // headless_keep_shown_pixels(), otherwise null.
 const Surface* headless_shown_pixels(HWND topLevel);
+// The screens the headless desktop has from now on, the primary one first; an empty
+// list brings back the one 1024 x 768 screen it starts with.
+void headless_set_monitors(std::vector<DisplayMonitor> screens);
 
 }  // namespace winapi

@@ -1,12 +1,13 @@
 // The SDL2 display: each top-level window is a borderless SDL window showing the
-// layer's own frame (the caption is draggable through SDL's hit test), input becomes
-// events in screen coordinates, and only the changed part of a surface is copied.
+// layer's own frame, input becomes events in screen coordinates for the window it
+// arrived on, and only the changed part of a surface is copied.
 #include <SDL.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "display/display.h"
+#include "display/sdl2/x11_desktop.h"
 
 namespace winapi {
 namespace {
@@ -41,6 +42,12 @@ struct SdlState {
     // the user's own.
     Uint32 focusLostBy = 0;
     bool droppingRepresses = false;
+    // The keyboard came from another program: the modifiers SDL presses again for
+    // keys held since (the Alt of an Alt+Tab) only update the modifier state.
+    bool markingRepresses = false;
+    // Another program has the keyboard: what the layer closes now (a menu, a list)
+    // hands nothing back to our windows.
+    bool focusGone = false;
 };
 
 SdlState& state() {
@@ -54,16 +61,6 @@ Window* owner_of(Uint32 windowId) {
         return nullptr;
     }
     return find_window(static_cast<HWND>(SDL_GetWindowData(window, "qkwin")));
-}
-
-SDL_HitTestResult hit_test(SDL_Window*, const SDL_Point* point, void* data) {
-    Window* window = find_window(static_cast<HWND>(data));
-    if (window == nullptr) {
-        return SDL_HITTEST_NORMAL;
-    }
-    const POINT screen = display_screen_point(*window, POINT{point->x, point->y});
-    return nonclient_hit_test(*window, screen) == HTCAPTION ? SDL_HITTEST_DRAGGABLE
-                                                            : SDL_HITTEST_NORMAL;
 }
 
 // SDL falls back to drivers that show nothing (offscreen, dummy); unless asked for
@@ -154,9 +151,6 @@ DisplayWindow* create_window(HWND owner, const RECT& outer, bool popup, const ch
         }
     }
     SDL_SetWindowData(window, "qkwin", owner);
-    if (!popup) {
-        SDL_SetWindowHitTest(window, hit_test, owner);
-    }
     return reinterpret_cast<DisplayWindow*>(new SdlWindow{owner, window});
 }
 
@@ -176,9 +170,6 @@ void destroy_window(DisplayWindow* window) {
     }
     SDL_HideWindow(gone);
     SDL_SetWindowData(gone, "qkwin", nullptr);  // its late events belong to nobody
-    if (!is_popup(gone)) {
-        SDL_SetWindowHitTest(gone, nullptr, nullptr);
-    }
     spares.push_back(gone);
 }
 
@@ -209,7 +200,8 @@ void show_window(DisplayWindow* window, bool shown) {
     if (!shown) {
         SDL_HideWindow(target);
         // The server may already have handed the closing menu the keyboard.
-        if (is_popup(target) && (ours || current == target || current == nullptr)) {
+        if (is_popup(target) && !state().focusGone &&
+            (ours || current == target || current == nullptr)) {
             refocus_owner(target);
         }
         return;
@@ -388,6 +380,7 @@ void report_window_event(const SDL_WindowEvent& e) {
         s.focusLostBy = e.windowID;
     } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         s.droppingRepresses = s.focusLostBy != 0 && s.focusLostBy != e.windowID;
+        s.markingRepresses = s.focusLostBy == 0;
         s.focusLostBy = 0;
     }
     const HWND handle = owner->handle;
@@ -431,6 +424,20 @@ void report_window_event(const SDL_WindowEvent& e) {
     }
 }
 
+// When the keyboard focus leaves, SDL releases every key it thinks held, just before
+// it reports the loss: such a release comes from no key the user let go (the Alt of a
+// window manager's Alt+Tab, whose own release that manager took).
+bool focus_loss_follows() {
+    SDL_Event waiting[32];
+    const int count = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (waiting[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
@@ -458,16 +465,19 @@ void translate(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const UINT key = virtual_key(e.key.keysym.sym);
-            if (e.type == SDL_KEYDOWN && state().droppingRepresses &&
-                (key == VK_MENU || key == VK_CONTROL || key == VK_SHIFT)) {
+            const bool modifier = key == VK_MENU || key == VK_CONTROL || key == VK_SHIFT;
+            if (e.type == SDL_KEYDOWN && state().droppingRepresses && modifier) {
                 break;
             }
+            const bool repressed = e.type == SDL_KEYDOWN && state().markingRepresses && modifier;
             state().droppingRepresses = false;
+            state().markingRepresses = repressed;
             if (key != 0) {
                 InputEvent event;
                 event.kind =
                     e.type == SDL_KEYDOWN ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp;
                 event.virtualKey = key;
+                event.madeUp = repressed || (e.type == SDL_KEYUP && focus_loss_follows());
                 push_input(event);
             }
             break;
@@ -496,27 +506,54 @@ void translate(const SDL_Event& e) {
     }
 }
 
+// Focus that moves between our windows is lost by one and gained by the other; only
+// when none of ours has it afterwards did another program take it. While a request
+// of ours waits for its answer the question stays open, until the answer or its time
+// is up.
+void settle_focus_loss() {
+    SdlState& s = state();
+    if (!s.focusMayHaveLeft) {
+        return;
+    }
+    if (SDL_GetKeyboardFocus() != nullptr) {
+        s.focusMayHaveLeft = false;
+        return;
+    }
+    if (s.focusRequested != nullptr &&
+        !SDL_TICKS_PASSED(SDL_GetTicks(), s.focusRequestedAt + kFocusAnswerTimeoutMs)) {
+        return;
+    }
+    s.focusMayHaveLeft = false;
+    s.focusRequested = nullptr;
+    s.focusGone = true;
+    display_reported_focus(nullptr, false);
+    s.focusGone = false;
+}
+
 bool wait_events(bool block) {
     SDL_Event event;
+    SdlState& s = state();
     if (block) {
-        if (SDL_WaitEvent(&event) == 0) {
+        if (s.focusMayHaveLeft) {
+            // Wakes when the open focus question is due, even if nothing arrives.
+            const Uint32 due = s.focusRequestedAt + kFocusAnswerTimeoutMs;
+            const Uint32 now = SDL_GetTicks();
+            const int wait = SDL_TICKS_PASSED(now, due) ? 0 : static_cast<int>(due - now) + 1;
+            if (SDL_WaitEventTimeout(&event, wait) != 0) {
+                translate(event);
+            }
+        } else if (SDL_WaitEvent(&event) == 0) {
             return false;
+        } else {
+            translate(event);
         }
-        translate(event);
     }
     while (SDL_PollEvent(&event) != 0) {
         translate(event);
     }
-    // Focus that moves between our windows is lost by one and gained by the other;
-    // only when none of ours has it afterwards did another program take it.
-    SdlState& s = state();
     s.droppingRepresses = false;
-    if (s.focusMayHaveLeft) {
-        s.focusMayHaveLeft = false;
-        if (SDL_GetKeyboardFocus() == nullptr && s.focusRequested == nullptr) {
-            display_reported_focus(nullptr, false);
-        }
-    }
+    s.markingRepresses = false;
+    settle_focus_loss();
     return true;
 }
 
@@ -538,6 +575,37 @@ std::string clipboard_text() {
     return result;
 }
 
+RECT to_rect(const SDL_Rect& r) {
+    return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+// Asked anew each time: SDL follows screens that come, go or change size.
+std::vector<DisplayMonitor> monitors() {
+    std::vector<DisplayMonitor> screens;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        SDL_Rect usable;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+            continue;
+        }
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+            usable = bounds;
+        }
+        screens.push_back(DisplayMonitor{to_rect(bounds), to_rect(usable)});
+    }
+    return screens;
+}
+
+void set_owner(DisplayWindow* window, DisplayWindow* ownerWindow, bool modal) {
+    x11_mark_owner(record(window)->window,
+                   ownerWindow != nullptr ? record(ownerWindow)->window : nullptr, modal);
+}
+
+bool begin_move(DisplayWindow* window, POINT screen) {
+    return x11_begin_move(record(window)->window, screen.x, screen.y);
+}
+
 }  // namespace
 
 const DisplayOps& sdl2_display_ops() {
@@ -548,7 +616,8 @@ const DisplayOps& sdl2_display_ops() {
                                 set_title,       set_icon,
                                 present,         wait_events,
                                 set_cursor,      set_clipboard_text,
-                                clipboard_text};
+                                clipboard_text,  monitors,
+                                set_owner,       begin_move};
     return ops;
 }
 
