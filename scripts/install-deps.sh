@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
   lintian libxml2-utils dpkg-dev fakeroot file
   console-setup-linux bdf2psf gcc-avr avr-libc binutils-avr
+  xfonts-base pcf2bdf
 )
 
 run_as_root() {
