@@ -2,9 +2,8 @@
 // through `qkf import`: the read/kept/dropped line, a cell that is exactly the
 // kept glyphs' boxes with the origin, ascent and descent, and every glyph 0-126
 // equal to what FreeType draws from the original PCF.
-#include <gtest/gtest.h>
-
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -90,8 +89,11 @@ DrawnFont draw_with_freetype(const std::string& file) {
         }
         const FT_GlyphSlot slot = face->glyph;
         DrawnGlyph& glyph = drawn.glyphs[static_cast<std::size_t>(code)];
-        glyph = DrawnGlyph{true, slot->bitmap_left, slot->bitmap_top,
-                           static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows),
+        glyph = DrawnGlyph{true,
+                           slot->bitmap_left,
+                           slot->bitmap_top,
+                           static_cast<int>(slot->bitmap.width),
+                           static_cast<int>(slot->bitmap.rows),
                            {}};
         for (int y = 0; y < glyph.rows; ++y) {
             const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
@@ -137,7 +139,8 @@ TEST_F(QkfRealBdf, ImportFitsTheCellToTheKeptGlyphsAndDrawsThemAsFreeTypeDoes) {
         const DrawnFont drawn = draw_with_freetype(pcf);
         ASSERT_EQ(drawn.problem, "");
         // The tight cell: the kept glyphs' boxes, the origin column, the ascent and descent.
-        int left = 0, right = 0, top = std::max(drawn.ascent, 0), bottom = std::min(-drawn.descent, 0);
+        int left = 0, right = 0, top = std::max(drawn.ascent, 0),
+            bottom = std::min(-drawn.descent, 0);
         int present = 0;
         for (const DrawnGlyph& glyph : drawn.glyphs) {
             present += glyph.present ? 1 : 0;
@@ -160,8 +163,8 @@ TEST_F(QkfRealBdf, ImportFitsTheCellToTheKeptGlyphsAndDrawsThemAsFreeTypeDoes) {
                 for (int y = 0; y < font.height; ++y) {
                     const int gx = x + left - glyph.left;
                     const int gy = y - (top - glyph.top);
-                    const bool inside = glyph.present && gx >= 0 && gx < glyph.width && gy >= 0 &&
-                                        gy < glyph.rows;
+                    const bool inside =
+                        glyph.present && gx >= 0 && gx < glyph.width && gy >= 0 && gy < glyph.rows;
                     const bool drawnPixel =
                         inside && glyph.pixels[static_cast<std::size_t>(gy * glyph.width + gx)];
                     differences += drawnPixel != font.set(code, x, y) ? 1 : 0;
@@ -177,9 +180,10 @@ TEST_F(QkfRealBdf, AFontWithNoGlyphInCodes0To126IsRefused) {
         SCOPED_TRACE(name);
         const std::string bdf = path(std::string(name) + ".bdf");
         const std::string qkf = path(std::string(name) + ".qkf");
-        ASSERT_EQ(testsupport::run_process({"/usr/bin/pcf2bdf", "-o", bdf, kMiscFonts + name + ".pcf.gz"})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            testsupport::run_process({"/usr/bin/pcf2bdf", "-o", bdf, kMiscFonts + name + ".pcf.gz"})
+                .exitCode,
+            0);
         const BdfCounts counts = count_glyphs(tooltest::read_text(bdf));
         ASSERT_EQ(counts.kept, 0);
         const Outcome outcome = run({"import", bdf, "-o", qkf});
