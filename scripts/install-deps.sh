@@ -16,6 +16,7 @@ packages=(
   lintian libxml2-utils dpkg-dev fakeroot file
   strace
   console-setup-linux bdf2psf gcc-avr avr-libc binutils-avr
+  xfonts-base pcf2bdf
 )
 
 run_as_root() {

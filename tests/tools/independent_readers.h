@@ -17,17 +17,18 @@
 
 namespace tooltest {
 
-// What FreeType makes of every code 0-126 of a font file, compared with the
-// .qkf font's set pixels (baseline `ascent` rows below the cell's top); "" when
-// every glyph is the same, else the first difference.
+// What FreeType makes of every code 0-126 of a font file (its font number
+// `faceIndex`, from 0), compared with the .qkf font's set pixels (baseline `ascent`
+// rows below the cell's top); "" when every glyph is the same, else the first
+// difference.
 inline std::string freetype_difference(const std::string& file, const TestFont& font, int ascent,
-                                       const std::string& format) {
+                                       const std::string& format, long faceIndex = 0) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return "FreeType does not start";
     FT_Face face = nullptr;
     std::string difference;
-    if (FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+    if (FT_New_Face(library, file.c_str(), faceIndex, &face) != 0) {
         FT_Done_FreeType(library);
         return "FreeType cannot read " + file;
     }

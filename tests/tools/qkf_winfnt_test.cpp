@@ -1,6 +1,7 @@
 // `qkf export --format winfnt|fon` checked with FreeType as the independent
-// reader (every glyph's bitmap equals the .qkf), import of both back, a real
-// console font through a .fon, and malformed Windows fonts refused.
+// reader (every glyph's bitmap equals the .qkf), import of both back, each font
+// of a two-font .fon by its index, a real console font through a .fon, and
+// malformed Windows fonts refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +76,102 @@ TEST_F(QkfWinFnt, AConsoleFontBecomesAWindowsFontFreeTypeReads) {
 void patch16(std::string* bytes, std::size_t at, unsigned value) {
     (*bytes)[at] = static_cast<char>(value & 0xFF);
     (*bytes)[at + 1] = static_cast<char>(value >> 8);
+}
+
+// A 16-bit library whose FONT resources are the given .fnt files, made here
+// byte by byte (qkf writes one font a .fon): a DOS header pointing at an NE
+// header, its resource table with one FONT type and its resident names, the
+// fonts on 16-byte steps.
+std::string fon_holding(const std::vector<std::string>& fonts) {
+    constexpr std::size_t newHeader = 0x40, resourceTable = 0x80, shift = 4;
+    std::string out(resourceTable, '\0');
+    out[0] = 'M';
+    out[1] = 'Z';
+    out[0x3C] = static_cast<char>(newHeader);
+    out[newHeader] = 'N';
+    out[newHeader + 1] = 'E';
+    patch16(&out, newHeader + 0x24, resourceTable - newHeader);
+    const auto put16 = [&out](std::size_t value) {
+        out.push_back(static_cast<char>(value & 0xFF));
+        out.push_back(static_cast<char>(value >> 8));
+    };
+    put16(shift);
+    put16(0x8008);  // FONT, then its count and 4 reserved bytes
+    put16(fonts.size());
+    put16(0);
+    put16(0);
+    const std::size_t entries = out.size();
+    out.append(12 * fonts.size(), '\0');
+    put16(0);  // no other type
+    // The resident names follow: where readers see the resource table end.
+    patch16(&out, newHeader + 0x26, static_cast<unsigned>(out.size() - newHeader));
+    out += std::string("\3TWO", 4);
+    put16(0);
+    out.push_back('\0');
+    const auto align = [&out] { out.resize((out.size() + 15) / 16 * 16, '\0'); };
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        align();
+        const std::size_t entry = entries + 12 * i;
+        patch16(&out, entry, static_cast<unsigned>(out.size() >> shift));
+        patch16(&out, entry + 2, static_cast<unsigned>((fonts[i].size() + 15) >> shift));
+        patch16(&out, entry + 4, 0x1C30);  // moveable, discardable
+        patch16(&out, entry + 6, static_cast<unsigned>(0x8001 + i));
+        out += fonts[i];
+    }
+    align();
+    return out;
+}
+
+TEST_F(QkfWinFnt, EachFontOfATwoFontLibraryIsImportedByItsIndex) {
+    const std::vector<TestFont> fonts = {tooltest::patterned_font(6, 9, 0, {1, 2}),
+                                         tooltest::patterned_font(11, 14, 0, {3})};
+    std::vector<std::string> fnts;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        const std::string name = path("font" + std::to_string(i + 1));
+        fonts[i].write(name + ".qkf");
+        const Outcome exported =
+            run({"export", name + ".qkf", "-o", name + ".fnt", "-f", "winfnt"});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+        fnts.push_back(tooltest::read_text(name + ".fnt"));
+    }
+    const std::string fon = path("two.fon");
+    tooltest::write_bytes(fon, tooltest::bytes_of(fon_holding(fnts)));
+    const std::string counts =
+        "qkf: '" + fon + "': 127 glyphs read, 127 kept (codes 0-126), 0 dropped\n";
+
+    struct Case {
+        std::vector<std::string> options;
+        int font;  // 1 or 2
+    };
+    const Case cases[] = {{{}, 1}, {{"--index", "1"}, 1}, {{"--index", "2"}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("font " + std::to_string(c.font) + ", " + std::to_string(c.options.size()) +
+                     " options");
+        const TestFont& font = fonts[static_cast<std::size_t>(c.font - 1)];
+        // FreeType reads the same library, so it is a well-formed one.
+        EXPECT_EQ(tooltest::freetype_difference(fon, font, font.height, "Windows FNT", c.font - 1),
+                  "");
+        const std::string out = path("imported.qkf");
+        std::vector<std::string> args = {"import", fon, "-o", out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome outcome = run(args);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, counts + "qkf: '" + fon + "' holds 2 fonts; font " +
+                                   std::to_string(c.font) +
+                                   " was imported (--index N takes another)\n");
+        const TestFont imported = TestFont::read(out);
+        ASSERT_EQ(imported.width, font.width);
+        ASSERT_EQ(imported.height, font.height);
+        for (std::size_t i = 0; i < font.values.size(); ++i)
+            ASSERT_EQ(imported.values[i] != imported.transparent,
+                      font.values[i] != font.transparent)
+                << i;
+    }
+
+    const Outcome third = run({"import", fon, "-o", path("third.qkf"), "--index", "3"});
+    EXPECT_EQ(third.exitCode, 1);
+    EXPECT_EQ(third.err, "qkf: '" + fon + "': the file holds 2 fonts, not 3\n");
+    EXPECT_FALSE(tooltest::file_exists(path("third.qkf")));
 }
 
 TEST_F(QkfWinFnt, MalformedFontsAreRefusedWithTheirByte) {
