@@ -102,8 +102,17 @@ wait_until() {
   shift
   local deadline=$((SECONDS + WAIT_SECONDS))
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "timed out waiting for $what (windows: $(window_titles))"
     sleep 0.1
+  done
+}
+
+# The visible windows' ids and titles, for messages.
+window_titles() {
+  local id
+  for id in $(visible_windows); do
+    printf '%s "%s" ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null || true)"
   done
 }
 
@@ -126,6 +135,9 @@ process_ended() { ! kill -0 "$1" 2>/dev/null; }
 only_windows() { [ "$(visible_windows)" = "$1" ]; }
 # True when a window is visible that was not in the list `$1`.
 new_window_shown() { [ -n "$(comm -13 <(printf '%s\n' "$1") <(visible_windows))" ]; }
+# True when every visible window is in the list `$1` (a window of a program that
+# ended may still be on it).
+no_new_window() { ! new_window_shown "$1"; }
 
 # Clicks at screen (x, y) and waits for a new window (a menu or a drop-down list),
 # whose id it leaves in $shown_window. Wine can drop a click that comes right after
@@ -135,7 +147,7 @@ click_for_new_window() {
   local x="$1" y="$2" what="$3" attempt deadline
   # A menu closed a moment ago may still be on screen, and its window may come back
   # for the next one under the same id: start from the windows of the idle program.
-  wait_until "the menus to close" only_windows "$idle_windows"
+  wait_until "the menus to close" no_new_window "$idle_windows"
   for attempt in 1 2 3 4 5; do
     xdotool mousemove "$x" "$y" click 1
     deadline=$((SECONDS + 3))
@@ -188,13 +200,14 @@ start_program() {
   attach_main_window "$label" "$framed"
 }
 
-# attach_main_window <label> <framed>: the main window's checks and positions for
-# start_program, also for an editor the desktop started.
+# attach_main_window <label> <framed> [title pattern]: the main window's checks and
+# positions for start_program, also for an editor the desktop started (which shows
+# the whole path it was given).
 attach_main_window() {
-  local label="$1" framed="$2"
+  local label="$1" framed="$2" title="${3:-qkFont Editor - font30x40.qkf}"
   wait_until "the $label main window" find_main_window
-  [ "$main_window_title" = "qkFont Editor - font30x40.qkf" ] ||
-    fail "$label: title is '$main_window_title'"
+  # shellcheck disable=SC2053 # the title is a pattern
+  [[ "$main_window_title" == $title ]] || fail "$label: title is '$main_window_title'"
 
   local X Y WIDTH HEIGHT SCREEN WINDOW outer_width outer_height left top
   eval "$(xdotool getwindowgeometry --shell "$main_window_id")"
@@ -356,10 +369,11 @@ association_under_wine() {
     *'qkfont.exe" "%1"'*) ;;
     *) fail "the open command does not pass the file: $command" ;;
   esac
+  idle_windows="$(visible_windows)"
   exit_program
   (cd "$folder" && wine start font30x40.qkf) >/dev/null 2>&1
   running="wine start"
-  attach_main_window "wine start" 0
+  attach_main_window "wine start" 0 'qkFont Editor - *associate?font30x40.qkf'
   file_menu_command 5
   wait_until "the started editor to end" window_gone '^qkFont Editor - '
   start_program unassociate 0 wine "$exe"
@@ -367,6 +381,7 @@ association_under_wine() {
   if wine reg query "$OPEN_COMMAND_KEY" /ve >/dev/null 2>&1; then
     fail "Unassociate left the open command"
   fi
+  idle_windows="$(visible_windows)"
   exit_program
   echo "association: the open command passes the file, wine start opens it, unassociated"
 }
