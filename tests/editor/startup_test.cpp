@@ -46,8 +46,12 @@ TEST_F(StartupTest, AMissingFileGivesTheEmptyFontTitledWithItsPath) {
     EXPECT_EQ(path, editorState.fileName);
     EXPECT_EQ("qkFont Editor - " + path, window_text(mainWindow));
     EXPECT_EQ(0, editorState.font.width);
+    // 150 wide; as tall as the side panel needs down to its tool label, not 100.
     EXPECT_EQ(150, outer_size(mainWindow).cx);
-    EXPECT_EQ(100, outer_size(mainWindow).cy);
+    RECT client{};
+    GetClientRect(mainWindow, &client);
+    EXPECT_GE(client.bottom, child_rect(mainControls.toolLabel).bottom);
+    EXPECT_EQ(290 + editorState.frame.height, outer_size(mainWindow).cy);
     EXPECT_EQ(20, child_rect(mainControls.redField).left);
     // No grid: a press where the grid would be changes nothing and nothing breaks.
     wt::click(mainWindow, 15, 25);
