@@ -15,9 +15,11 @@ constexpr int kMainWindowExtraWidth = 150;
 constexpr int kMainWindowExtraHeight = 100;
 // The side panel's controls are 100 wide from 20 right of the grid, with a margin.
 constexpr int kSidePanelReach = 130;
-// The tool label ends at y 280; the web address line 48 below the grid's bottom.
+// The tool label ends at y 280; the web address line, 200 wide from x 10, 48 below
+// the grid's bottom.
 constexpr int kLowestPanelEdge = 290;
 constexpr int kWebLineReach = kGridTop + 28 + 5;
+constexpr int kWebLineRight = 210 + 5;
 // A fill repaints the grid and the margin around it, where the outline lies.
 constexpr int kFillRepaintMargin = 25;
 
@@ -45,7 +47,7 @@ namespace {
 WindowSize window_size_at(const qkFont& font, int side, WindowSize frame) {
     const int gridWidth = side * font.width;
     const int gridHeight = side * font.height;
-    const int leastWidth = gridWidth + kSidePanelReach + frame.width;
+    const int leastWidth = std::max(gridWidth + kSidePanelReach, kWebLineRight) + frame.width;
     const int leastHeight = std::max(kLowestPanelEdge, gridHeight + kWebLineReach) + frame.height;
     return WindowSize{std::max(gridWidth + kMainWindowExtraWidth, leastWidth),
                       std::max(gridHeight + kMainWindowExtraHeight, leastHeight)};

@@ -167,8 +167,8 @@ TEST(EditorStateEmptyFont, HasNoCells) {
     EditorState state;
     EXPECT_EQ(state.gridArea(), (Rect{0, 0, 10, 20}));
     // Not the grid's 150 x 100: the window always holds the side panel down to
-    // the tool label (y 280) and a margin.
-    EXPECT_EQ(state.mainWindowSize().width, 150);
+    // the tool label (y 280) and the web address line (to x 210), with margins.
+    EXPECT_EQ(state.mainWindowSize().width, 215);
     EXPECT_EQ(state.mainWindowSize().height, 290);
     EXPECT_FALSE(state.hitCell(10, 20).has_value());
     EXPECT_FALSE(state.applyTool(10, 20).has_value());
@@ -221,14 +221,14 @@ TEST(EditorStateCellSide, ShrinksToTheLargestWholeSideThatFitsTheWorkArea) {
         {20, 25, 1024, 768, 10, 350, 350},
         {40, 40, 1024, 768, 10, 550, 500},
         {8, 8, 1024, 768, 10, 230, 334},
-        {1, 1, 1024, 768, 10, 160, 334},
+        {1, 1, 1024, 768, 10, 221, 334},
         {86, 66, 1024, 768, 10, 1010, 760},
         {100, 120, 1024, 768, 5, 650, 700},
         {100, 120, 1920, 1080, 8, 950, 1060},
         {250, 250, 1024, 768, 2, 650, 600},
         {250, 250, 1920, 1080, 3, 900, 850},
         {250, 1, 1024, 768, 3, 900, 334},
-        {1, 250, 1920, 1080, 3, 153, 850},
+        {1, 250, 1920, 1080, 3, 221, 850},
         // Nothing fits: the smallest side, and the window is what it is.
         {250, 250, 300, 300, 1, 400, 350},
     };

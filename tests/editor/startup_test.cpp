@@ -46,8 +46,9 @@ TEST_F(StartupTest, AMissingFileGivesTheEmptyFontTitledWithItsPath) {
     EXPECT_EQ(path, editorState.fileName);
     EXPECT_EQ("qkFont Editor - " + path, window_text(mainWindow));
     EXPECT_EQ(0, editorState.font.width);
-    // 150 wide; as tall as the side panel needs down to its tool label, not 100.
-    EXPECT_EQ(150, outer_size(mainWindow).cx);
+    // Not 150 x 100: wide enough for the web address line and as tall as the side
+    // panel needs down to its tool label.
+    EXPECT_EQ(215 + editorState.frame.width, outer_size(mainWindow).cx);
     RECT client{};
     GetClientRect(mainWindow, &client);
     EXPECT_GE(client.bottom, child_rect(mainControls.toolLabel).bottom);
