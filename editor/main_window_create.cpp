@@ -77,7 +77,7 @@ bool in_inclusive_rect(const RECT& area, int x, int y) {
 
 void create_main_window_contents(HWND window) {
     const int side = grid_width_pixels(editorState) + 20;
-    const int bottom = editorState.cellSide * editorState.font.height;
+    const int webTop = editorState.webAddressTop();
     MainWindowControls& c = mainControls;
     c.redField =
         create_control(window, WS_EX_CLIENTEDGE, "Edit", "255", 0, side, 25, 100, 25, kRedFieldId);
@@ -93,7 +93,7 @@ void create_main_window_contents(HWND window) {
                                      100, 25, kCharacterListId);
     c.toolLabel = create_control(window, 0, "Static", "[ Pencil ]", 0, side, 255, 60, 25, 0);
     c.webAddressLine =
-        create_control(window, 0, "Static", kWebAddress, WS_DISABLED, 10, bottom + 23, 200, 25, 0);
+        create_control(window, 0, "Static", kWebAddress, WS_DISABLED, 10, webTop, 200, 25, 0);
     fill_character_list(c.characterList);
     pass_editor_keys_to(window, c);
 
@@ -140,7 +140,6 @@ void relayout_main_window() {
     SetWindowPos(mainWindow, nullptr, outer.left, outer.top, size.width, size.height, 0);
 
     const int side = grid_width_pixels(editorState) + 15;
-    const int bottom = editorState.cellSide * editorState.font.height;
     const MainWindowControls& c = mainControls;
     move_control(c.redField, side, 25, 100, 25);
     move_control(c.greenField, side, 75, 100, 25);
@@ -150,7 +149,7 @@ void relayout_main_window() {
     move_control(c.blueLabel, side, 100, 50, 13);
     move_control(c.setColorButton, side, 151, 100, 25);
     move_control(c.characterList, side, 196, 250, 25);
-    move_control(c.webAddressLine, 10, bottom + 23, 200, 25);
+    move_control(c.webAddressLine, 10, editorState.webAddressTop(), 200, 25);
     move_control(c.toolLabel, grid_width_pixels(editorState) + 20, 255, 60, 25);
     invalidate_full_repaint(mainWindow);
 }

@@ -15,11 +15,14 @@ constexpr int kMainWindowExtraWidth = 150;
 constexpr int kMainWindowExtraHeight = 100;
 // The side panel's controls are 100 wide from 20 right of the grid, with a margin.
 constexpr int kSidePanelReach = 130;
-// The tool label ends at y 280; the web address line, 200 wide from x 10, 48 below
-// the grid's bottom.
-constexpr int kLowestPanelEdge = 290;
-constexpr int kWebLineReach = kGridTop + 28 + 5;
+// The web address line, 200 x 25 from x 10, stands 3 below the grid, but never
+// higher than below the tool label (which ends at y 280), so that on small fonts it
+// covers no control of the side panel.
+constexpr int kWebLineGap = 3;
+constexpr int kWebLineHighest = 285;
+constexpr int kWebLineHeight = 25;
 constexpr int kWebLineRight = 210 + 5;
+constexpr int kBottomMargin = 5;
 // A fill repaints the grid and the margin around it, where the outline lies.
 constexpr int kFillRepaintMargin = 25;
 
@@ -48,12 +51,17 @@ WindowSize window_size_at(const qkFont& font, int side, WindowSize frame) {
     const int gridWidth = side * font.width;
     const int gridHeight = side * font.height;
     const int leastWidth = std::max(gridWidth + kSidePanelReach, kWebLineRight) + frame.width;
-    const int leastHeight = std::max(kLowestPanelEdge, gridHeight + kWebLineReach) + frame.height;
+    const int webTop = std::max(kGridTop + gridHeight + kWebLineGap, kWebLineHighest);
+    const int leastHeight = webTop + kWebLineHeight + kBottomMargin + frame.height;
     return WindowSize{std::max(gridWidth + kMainWindowExtraWidth, leastWidth),
                       std::max(gridHeight + kMainWindowExtraHeight, leastHeight)};
 }
 
 }  // namespace
+
+int EditorState::webAddressTop() const {
+    return std::max(kGridTop + cellSide * font.height + kWebLineGap, kWebLineHighest);
+}
 
 WindowSize EditorState::mainWindowSize() const {
     return window_size_at(font, cellSide, frame);

@@ -125,6 +125,9 @@ struct EditorState {
     // its margins and the side panel, and never less than shows every control of the
     // side panel and the tool label.
     WindowSize mainWindowSize() const;
+    // Where the web address line stands: just below the grid, and below the side
+    // panel when the grid is shorter than the panel.
+    int webAddressTop() const;
     // The largest cell side from kCellSide down to kSmallestCellSide at which the main
     // window fits a work area of workWidth x workHeight; the smallest when none does.
     int fitCellSide(int workWidth, int workHeight) const;

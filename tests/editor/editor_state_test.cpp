@@ -167,9 +167,11 @@ TEST(EditorStateEmptyFont, HasNoCells) {
     EditorState state;
     EXPECT_EQ(state.gridArea(), (Rect{0, 0, 10, 20}));
     // Not the grid's 150 x 100: the window always holds the side panel down to
-    // the tool label (y 280) and the web address line (to x 210), with margins.
+    // the tool label (y 280) and the web address line below it (to x 210 and
+    // y 310), with margins.
     EXPECT_EQ(state.mainWindowSize().width, 215);
-    EXPECT_EQ(state.mainWindowSize().height, 290);
+    EXPECT_EQ(state.mainWindowSize().height, 315);
+    EXPECT_EQ(state.webAddressTop(), 285);
     EXPECT_FALSE(state.hitCell(10, 20).has_value());
     EXPECT_FALSE(state.applyTool(10, 20).has_value());
 }
@@ -220,17 +222,17 @@ TEST(EditorStateCellSide, ShrinksToTheLargestWholeSideThatFitsTheWorkArea) {
         // Fonts that fit at 10 keep the classic sizes.
         {20, 25, 1024, 768, 10, 350, 350},
         {40, 40, 1024, 768, 10, 550, 500},
-        {8, 8, 1024, 768, 10, 230, 334},
-        {1, 1, 1024, 768, 10, 221, 334},
+        {8, 8, 1024, 768, 10, 230, 359},
+        {1, 1, 1024, 768, 10, 221, 359},
         {86, 66, 1024, 768, 10, 1010, 760},
         {100, 120, 1024, 768, 5, 650, 700},
         {100, 120, 1920, 1080, 8, 950, 1060},
         {250, 250, 1024, 768, 2, 650, 600},
         {250, 250, 1920, 1080, 3, 900, 850},
-        {250, 1, 1024, 768, 3, 900, 334},
+        {250, 1, 1024, 768, 3, 900, 359},
         {1, 250, 1920, 1080, 3, 221, 850},
         // Nothing fits: the smallest side, and the window is what it is.
-        {250, 250, 300, 300, 1, 400, 350},
+        {250, 250, 300, 300, 1, 400, 359},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.workW

@@ -52,7 +52,7 @@ TEST_F(StartupTest, AMissingFileGivesTheEmptyFontTitledWithItsPath) {
     RECT client{};
     GetClientRect(mainWindow, &client);
     EXPECT_GE(client.bottom, child_rect(mainControls.toolLabel).bottom);
-    EXPECT_EQ(290 + editorState.frame.height, outer_size(mainWindow).cy);
+    EXPECT_EQ(315 + editorState.frame.height, outer_size(mainWindow).cy);
     EXPECT_EQ(20, child_rect(mainControls.redField).left);
     // No grid: a press where the grid would be changes nothing and nothing breaks.
     wt::click(mainWindow, 15, 25);

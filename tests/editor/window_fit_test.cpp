@@ -41,6 +41,11 @@ TEST_F(WindowFitTest, TheSidePanelLiesInsideTheClientAreaForFontsFrom1x1To40x40)
                              c.webAddressLine}) {
             SCOPED_TRACE(window_text(control));
             EXPECT_TRUE(inside(child_rect(control), client));
+            // The web address line covers no control of the side panel.
+            RECT overlap{};
+            const RECT web = child_rect(c.webAddressLine);
+            const RECT place = child_rect(control);
+            EXPECT_TRUE(control == c.webAddressLine || !IntersectRect(&overlap, &web, &place));
         }
         for (const ToolButton& button : kToolButtons) {
             EXPECT_TRUE(inside(tool_button_rect(editorState, button), client));
