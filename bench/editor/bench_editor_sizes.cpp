@@ -7,7 +7,6 @@
 // runs down each column, so painting meets many colour changes, as with a real
 // font, rather than one block of one colour.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -106,34 +105,34 @@ long resident_bytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+constexpr char kChildFlag[] = "--resident-after-opening";
+
+// In a fresh process (this program run again with kChildFlag and the font's path):
+// open the font, paint it, and print the resident bytes.
+int report_resident_after_opening(const char* path) {
+    wt::use_headless_display();
+    open_editor(path);
+    const long bytes = painted_glyph(0, 0) ? resident_bytes() : 0;
+    std::printf("%ld\n", bytes);
+    return bytes > 0 ? 0 : 1;
+}
+
 // The resident memory of a fresh process that opened the font and painted it,
 // reported as the "time" of each iteration (1 ms per MB), so the same ratio check
-// compares it.
+// compares it. A new program, not a fork: a fork would carry this one's memory.
 void BM_ResidentAfterOpening(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const std::string path = side == 20 ? font_path(20, 25) : font_path(side, side);
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string command =
+        std::string(self, length > 0 ? static_cast<std::size_t>(length) : 0) + " " + kChildFlag +
+        " '" + path + "'";
     for (auto _ : state) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeEnds[0]);
-            wt::use_headless_display();
-            open_editor(path);
-            const long bytes = painted_glyph(0, 0) ? resident_bytes() : 0;
-            const ssize_t written = write(pipeEnds[1], &bytes, sizeof bytes);
-            _exit(written == sizeof bytes ? 0 : 1);
-        }
-        close(pipeEnds[1]);
+        FILE* child = popen(command.c_str(), "r");
         long bytes = 0;
-        const ssize_t got = read(pipeEnds[0], &bytes, sizeof bytes);
-        close(pipeEnds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (got != sizeof bytes || bytes <= 0) {
+        if (child == nullptr || std::fscanf(child, "%ld", &bytes) != 1 || pclose(child) != 0 ||
+            bytes <= 0) {
             state.SkipWithError("the child did not report its memory");
             break;
         }
@@ -185,6 +184,9 @@ BENCHMARK(BM_RepaintWholeGlyph)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == kChildFlag) {
+        return report_resident_after_opening(argv[2]);
+    }
     return run_ratio_benchmarks(
         argc, argv,
         {{"BM_OpenUntilFirstPaint/250", "BM_OpenUntilFirstPaint/20", 4.0},
