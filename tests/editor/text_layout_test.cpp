@@ -9,9 +9,11 @@ TEST(TextLayout, FollowsThePrintersAdvanceAndLineHeight) {
     qkFont font;
     zero(&font);
     init_font(&font, 3, 2, 0);
-    font.glyphs['A'][1][0] = 5;  // ink in column 1, rows 0 and 1
-    font.glyphs['A'][1][1] = 5;
-    font.glyphs['B'][2][0] = 6;  // ink in column 2, row 0
+    const int a = 'A';
+    const int b = 'B';
+    font.glyphs[a][1][0] = 5;  // ink in column 1, rows 0 and 1
+    font.glyphs[a][1][1] = 5;
+    font.glyphs[b][2][0] = 6;  // ink in column 2, row 0
     const TextLayout layout = layout_text(font, "AB A\nB");
     struct Expected {
         int code, x, y;
