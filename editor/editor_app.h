@@ -44,11 +44,14 @@ HWND close_parent_on_escape(HWND control);
 // True when the message was that key and has been handled.
 bool close_on_escape(HWND window, UINT message, WPARAM wParam);
 // The preview window: sample text drawn with the current font at 1x and 2x. Made
-// at its first showing; owned by the main window.
+// hidden with the other windows, owned by the main window.
+void create_preview_window(HWND owner);
+// Goes with the main window (where the platform has not already destroyed it).
+void destroy_preview_window();
 void show_preview_window();
 // The font changed: the preview, when it is shown, draws the text again.
 void refresh_preview();
-// The preview window, or nullptr before it was first shown.
+// The preview window.
 HWND preview_window();
 
 // --- Menu commands and file dialogs -----------------------------------------------------

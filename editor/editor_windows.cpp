@@ -92,6 +92,9 @@ void create_windows(HINSTANCE instance) {
                                        CW_USEDEFAULT, spec.width, spec.height, nullptr, nullptr,
                                        instance, nullptr);
     }
+    // The windows added to the five: the grid's context menu and the preview.
+    create_glyph_menu(mainWindow);
+    create_preview_window(mainWindow);
     update_title();
     ShowWindow(mainWindow, SW_SHOW);
     UpdateWindow(mainWindow);

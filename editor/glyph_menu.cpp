@@ -1,5 +1,6 @@
 // The grid's context menu: a small popup of the editor's own beside the pointer,
 // listing the glyph operations with their keys, undo and redo, and the preview.
+// It is made once, hidden, with the other windows, and shown and hidden after.
 // Menu 101 keeps exactly its items; this menu holds everything added since. A click
 // on an entry sends its command to the main window; a click elsewhere, Escape or
 // the popup losing activation closes it without a command.
@@ -47,7 +48,8 @@ const Entry kEntries[] = {
 };
 constexpr int kEntryCount = static_cast<int>(sizeof kEntries / sizeof kEntries[0]);
 
-// The open popup and its highlighted entry (-1 for none).
+// The popup, made hidden with the other windows, and its highlighted entry (-1 for
+// none).
 HWND openMenu = nullptr;
 int hotEntry = -1;
 
@@ -142,7 +144,7 @@ void choose(HWND popup, int index) {
         return;
     }
     const HWND owner = mainWindow;
-    DestroyWindow(popup);
+    ShowWindow(popup, SW_HIDE);
     SendMessageA(owner, WM_COMMAND, static_cast<WPARAM>(kEntries[index].command), 0);
 }
 
@@ -159,7 +161,7 @@ LRESULT CALLBACK glyph_menu_proc(HWND popup, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE) {
-                DestroyWindow(popup);
+                ShowWindow(popup, SW_HIDE);
             } else if (wParam == VK_UP || wParam == VK_DOWN) {
                 set_hot(popup, next_available(hotEntry < 0 ? -1 : hotEntry,
                                               wParam == VK_UP ? -1 : 1));
@@ -174,7 +176,7 @@ LRESULT CALLBACK glyph_menu_proc(HWND popup, UINT message, WPARAM wParam, LPARAM
             }
             return 0;
         case WM_CLOSE:
-            DestroyWindow(popup);
+            ShowWindow(popup, SW_HIDE);
             return 0;
         case WM_NCDESTROY:
             if (openMenu == popup) {
@@ -203,8 +205,17 @@ bool register_class() {
 
 }  // namespace
 
-void show_glyph_menu(HWND window, int x, int y) {
+void create_glyph_menu(HWND owner) {
     if (!register_class()) {
+        return;
+    }
+    openMenu = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "",
+                               WS_POPUP | WS_BORDER, 0, 0, kMenuWidth, entry_top(kEntryCount) + 1,
+                               owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void show_glyph_menu(HWND window, int x, int y) {
+    if (openMenu == nullptr) {
         return;
     }
     POINT corner{x, y};
@@ -219,20 +230,19 @@ void show_glyph_menu(HWND window, int x, int y) {
     if (corner.y + height > work.bottom) {
         corner.y = std::max(work.top, static_cast<int>(corner.y) - height);
     }
-    if (openMenu != nullptr) {
-        DestroyWindow(openMenu);
-    }
     hotEntry = -1;
-    HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "",
-                                 WS_POPUP | WS_BORDER, corner.x, corner.y, kMenuWidth, height,
-                                 window, nullptr, GetModuleHandleA(nullptr), nullptr);
-    openMenu = popup;
-    if (popup != nullptr) {
-        ShowWindow(popup, SW_SHOW);
-        SetFocus(popup);
-    }
+    SetWindowPos(openMenu, nullptr, corner.x, corner.y, kMenuWidth, height, SWP_NOZORDER);
+    ShowWindow(openMenu, SW_SHOW);
+    SetFocus(openMenu);
+    InvalidateRect(openMenu, nullptr, FALSE);
 }
 
 HWND glyph_menu() {
-    return openMenu;
+    return openMenu != nullptr && IsWindowVisible(openMenu) ? openMenu : nullptr;
+}
+
+void destroy_glyph_menu() {
+    if (openMenu != nullptr) {
+        DestroyWindow(openMenu);  // clears openMenu on WM_NCDESTROY
+    }
 }

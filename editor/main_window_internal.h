@@ -102,6 +102,9 @@ void pass_editor_keys_to(HWND window, const MainWindowControls& controls);
 bool main_window_key(HWND window, UINT key);
 // Runs a command of the grid's context menu (a GlyphCommand); false for any other id.
 bool run_glyph_command(HWND window, int id);
+// Makes the grid's context menu, hidden, owned by the main window.
+void create_glyph_menu(HWND owner);
+void destroy_glyph_menu();
 // The context menu of the grid at client point (x, y).
 void show_glyph_menu(HWND window, int x, int y);
 // The context menu while it is open, else nullptr.

@@ -84,6 +84,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
             }
             break;
         case WM_DESTROY:
+            // The windows it owns go with it.
+            destroy_glyph_menu();
+            destroy_preview_window();
             PostQuitMessage(0);
             return 0;
         default:

@@ -166,18 +166,19 @@ bool register_class() {
 
 }  // namespace
 
+void create_preview_window(HWND owner) {
+    if (!register_class()) {
+        return;
+    }
+    // Owned by the main window: it stays above it and goes with it.
+    previewHandle = CreateWindowExA(0, kClassName, "Preview", kMainWindowStyle, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, kLeastWidth, 200, owner, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+}
+
 void show_preview_window() {
     if (previewHandle == nullptr) {
-        if (!register_class()) {
-            return;
-        }
-        // Owned by the main window: it stays above it and goes with it.
-        previewHandle = CreateWindowExA(0, kClassName, "Preview", kMainWindowStyle, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, kLeastWidth, 200, mainWindow, nullptr,
-                                        GetModuleHandleA(nullptr), nullptr);
-        if (previewHandle == nullptr) {
-            return;
-        }
+        return;
     }
     fit_window(previewHandle);
     ShowWindow(previewHandle, SW_SHOW);
@@ -192,4 +193,10 @@ void refresh_preview() {
 
 HWND preview_window() {
     return previewHandle;
+}
+
+void destroy_preview_window() {
+    if (previewHandle != nullptr) {
+        DestroyWindow(previewHandle);  // clears the handle on WM_NCDESTROY
+    }
 }

@@ -15,13 +15,17 @@ constexpr int kMainWindowExtraWidth = 150;
 constexpr int kMainWindowExtraHeight = 100;
 // The side panel's controls are 100 wide from 20 right of the grid, with a margin.
 constexpr int kSidePanelReach = 130;
-// The web address line, 200 x 25 from x 10, stands 3 below the grid, but never
-// higher than below the tool label (which ends at y 280), so that on small fonts it
-// covers no control of the side panel.
+// The web address line, 200 x 25 from x 10, stands 3 below the grid. Where the grid
+// is narrower than the line, the line would run under the side panel (which starts
+// 20 right of the grid), so there it stands below the tool label (which ends at
+// y 280) when the grid is shorter than that.
 constexpr int kWebLineGap = 3;
+// Below the tool label, the lowest control of the side panel.
+constexpr int kLowestPanelEdge = 290;
 constexpr int kWebLineHighest = 285;
 constexpr int kWebLineHeight = 25;
-constexpr int kWebLineRight = 210 + 5;
+constexpr int kWebLineRight = 210;
+constexpr int kSidePanelGap = 20;
 constexpr int kBottomMargin = 5;
 // A fill repaints the grid and the margin around it, where the outline lies.
 constexpr int kFillRepaintMargin = 25;
@@ -47,12 +51,22 @@ Rect EditorState::fullRepaintArea() const {
 
 namespace {
 
+int web_line_top(int gridWidth, int gridHeight) {
+    const int belowGrid = kGridTop + gridHeight + kWebLineGap;
+    if (gridWidth + kSidePanelGap >= kWebLineRight) {
+        return belowGrid;
+    }
+    return std::max(belowGrid, kWebLineHighest);
+}
+
 WindowSize window_size_at(const qkFont& font, int side, WindowSize frame) {
     const int gridWidth = side * font.width;
     const int gridHeight = side * font.height;
-    const int leastWidth = std::max(gridWidth + kSidePanelReach, kWebLineRight) + frame.width;
-    const int webTop = std::max(kGridTop + gridHeight + kWebLineGap, kWebLineHighest);
-    const int leastHeight = webTop + kWebLineHeight + kBottomMargin + frame.height;
+    const int leastWidth =
+        std::max(gridWidth + kSidePanelReach, kWebLineRight + kBottomMargin) + frame.width;
+    const int webTop = web_line_top(gridWidth, gridHeight);
+    const int leastHeight =
+        std::max(kLowestPanelEdge, webTop + kWebLineHeight + kBottomMargin) + frame.height;
     return WindowSize{std::max(gridWidth + kMainWindowExtraWidth, leastWidth),
                       std::max(gridHeight + kMainWindowExtraHeight, leastHeight)};
 }
@@ -60,7 +74,7 @@ WindowSize window_size_at(const qkFont& font, int side, WindowSize frame) {
 }  // namespace
 
 int EditorState::webAddressTop() const {
-    return std::max(kGridTop + cellSide * font.height + kWebLineGap, kWebLineHighest);
+    return web_line_top(cellSide * font.width, cellSide * font.height);
 }
 
 WindowSize EditorState::mainWindowSize() const {

@@ -229,10 +229,10 @@ TEST(EditorStateCellSide, ShrinksToTheLargestWholeSideThatFitsTheWorkArea) {
         {100, 120, 1920, 1080, 8, 950, 1060},
         {250, 250, 1024, 768, 2, 650, 600},
         {250, 250, 1920, 1080, 3, 900, 850},
-        {250, 1, 1024, 768, 3, 900, 359},
+        {250, 1, 1024, 768, 3, 900, 334},
         {1, 250, 1920, 1080, 3, 221, 850},
         // Nothing fits: the smallest side, and the window is what it is.
-        {250, 250, 300, 300, 1, 400, 359},
+        {250, 250, 300, 300, 1, 400, 350},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.workW
