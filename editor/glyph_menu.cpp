@@ -225,10 +225,10 @@ void show_glyph_menu(HWND window, int x, int y) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     // Kept on the screen: to the left of or above the pointer where it must.
     if (corner.x + kMenuWidth > work.right) {
-        corner.x = std::max(work.left, static_cast<int>(corner.x) - kMenuWidth);
+        corner.x = std::max(static_cast<int>(work.left), static_cast<int>(corner.x) - kMenuWidth);
     }
     if (corner.y + height > work.bottom) {
-        corner.y = std::max(work.top, static_cast<int>(corner.y) - height);
+        corner.y = std::max(static_cast<int>(work.top), static_cast<int>(corner.y) - height);
     }
     hotEntry = -1;
     SetWindowPos(openMenu, nullptr, corner.x, corner.y, kMenuWidth, height, SWP_NOZORDER);

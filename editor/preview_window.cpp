@@ -97,8 +97,8 @@ void fit_window(HWND window) {
     AdjustWindowRectEx(&outer, kMainWindowStyle | WS_CAPTION, FALSE, 0);
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = std::min(outer.right - outer.left, static_cast<int>(work.right - work.left));
-    const int tall = std::min(outer.bottom - outer.top, static_cast<int>(work.bottom - work.top));
+    const int width = static_cast<int>(std::min(outer.right - outer.left, work.right - work.left));
+    const int tall = static_cast<int>(std::min(outer.bottom - outer.top, work.bottom - work.top));
     SetWindowPos(window, nullptr, 0, 0, width, tall, SWP_NOMOVE | SWP_NOZORDER);
     RECT client;
     GetClientRect(window, &client);
