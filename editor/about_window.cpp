@@ -148,6 +148,10 @@ LRESULT CALLBACK about_window_proc(HWND window, UINT message, WPARAM wParam, LPA
         case WM_PAINT:
             paint(window);
             return 0;
+        case WM_KEYDOWN:
+            return close_on_escape(window, message, wParam)
+                       ? 0
+                       : DefWindowProcA(window, message, wParam, lParam);
         case WM_CLOSE:
             ShowWindow(window, SW_HIDE);
             return 0;

@@ -37,6 +37,23 @@ void select_character(int code);
 // The character list, to which font conversion gives its font.
 HWND character_list();
 
+// --- Keys and the preview -------------------------------------------------------------
+// Escape in `control` closes its (auxiliary) parent window; returns `control`.
+HWND close_parent_on_escape(HWND control);
+// For an auxiliary window's procedure: Escape closes it as its close box does.
+// True when the message was that key and has been handled.
+bool close_on_escape(HWND window, UINT message, WPARAM wParam);
+// The preview window: sample text drawn with the current font at 1x and 2x. Made
+// hidden with the other windows, owned by the main window.
+void create_preview_window(HWND owner);
+// Goes with the main window (where the platform has not already destroyed it).
+void destroy_preview_window();
+void show_preview_window();
+// The font changed: the preview, when it is shown, draws the text again.
+void refresh_preview();
+// The preview window.
+HWND preview_window();
+
 // --- Menu commands and file dialogs -----------------------------------------------------
 // Runs menu command `id` (40001 to 40010); false for any other value.
 bool run_menu_command(HWND window, WPARAM id);

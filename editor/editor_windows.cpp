@@ -9,6 +9,7 @@
 #include "editor_app.h"
 #include "editor_globals.h"
 #include "editor_rules.h"
+#include "main_window_internal.h"
 #include "resource.h"
 
 HWND mainWindow = nullptr;
@@ -29,8 +30,7 @@ HFONT conversionFont = nullptr;
 
 namespace {
 
-// Overlapped windows without sizing border or maximize box: none can be resized.
-constexpr DWORD kWindowStyle = WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowStyle = kMainWindowStyle;
 
 struct WindowSpec {
     const char* className;
@@ -73,6 +73,7 @@ void load_bitmaps(HINSTANCE instance) {
 }
 
 void create_windows(HINSTANCE instance) {
+    fit_cells_to_work_area(nullptr);
     const WindowSize mainSize = editorState.mainWindowSize();
     const WindowSpec specs[] = {
         {"qkFontEditor", main_window_proc, MAKEINTRESOURCEA(IDR_MAIN_MENU), "Qk Font Editor",
@@ -91,6 +92,9 @@ void create_windows(HINSTANCE instance) {
                                        CW_USEDEFAULT, spec.width, spec.height, nullptr, nullptr,
                                        instance, nullptr);
     }
+    // The windows added to the five: the grid's context menu and the preview.
+    create_glyph_menu(mainWindow);
+    create_preview_window(mainWindow);
     update_title();
     ShowWindow(mainWindow, SW_SHOW);
     UpdateWindow(mainWindow);

@@ -42,7 +42,23 @@ void move_control(HWND control, int x, int y, int width, int height) {
 }  // namespace
 
 int grid_width_pixels(const EditorState& state) {
-    return kCellSide * state.font.width;
+    return state.cellSide * state.font.width;
+}
+
+void fit_cells_to_work_area(HWND window) {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, kMainWindowStyle | WS_CAPTION, TRUE, 0);
+    editorState.frame = WindowSize{frame.right - frame.left, frame.bottom - frame.top};
+    RECT work{0, 0, 0, 0};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (window != nullptr &&
+        GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        work = monitor.rcWork;
+    } else if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    editorState.cellSide = editorState.fitCellSide(work.right - work.left, work.bottom - work.top);
 }
 
 RECT swatch_rect(const EditorState& state) {
@@ -61,7 +77,7 @@ bool in_inclusive_rect(const RECT& area, int x, int y) {
 
 void create_main_window_contents(HWND window) {
     const int side = grid_width_pixels(editorState) + 20;
-    const int bottom = kCellSide * editorState.font.height;
+    const int webTop = editorState.webAddressTop();
     MainWindowControls& c = mainControls;
     c.redField =
         create_control(window, WS_EX_CLIENTEDGE, "Edit", "255", 0, side, 25, 100, 25, kRedFieldId);
@@ -77,8 +93,9 @@ void create_main_window_contents(HWND window) {
                                      100, 25, kCharacterListId);
     c.toolLabel = create_control(window, 0, "Static", "[ Pencil ]", 0, side, 255, 60, 25, 0);
     c.webAddressLine =
-        create_control(window, 0, "Static", kWebAddress, WS_DISABLED, 10, bottom + 23, 200, 25, 0);
+        create_control(window, 0, "Static", kWebAddress, WS_DISABLED, 10, webTop, 200, 25, 0);
     fill_character_list(c.characterList);
+    pass_editor_keys_to(window, c);
 
     HDC windowDc = GetDC(window);
     ensure_offscreen_surface(windowDc);
@@ -116,13 +133,13 @@ void release_offscreen_surface() {
 }
 
 void relayout_main_window() {
+    fit_cells_to_work_area(mainWindow);
     const WindowSize size = editorState.mainWindowSize();
     RECT outer;
     GetWindowRect(mainWindow, &outer);
     SetWindowPos(mainWindow, nullptr, outer.left, outer.top, size.width, size.height, 0);
 
     const int side = grid_width_pixels(editorState) + 15;
-    const int bottom = kCellSide * editorState.font.height;
     const MainWindowControls& c = mainControls;
     move_control(c.redField, side, 25, 100, 25);
     move_control(c.greenField, side, 75, 100, 25);
@@ -132,7 +149,7 @@ void relayout_main_window() {
     move_control(c.blueLabel, side, 100, 50, 13);
     move_control(c.setColorButton, side, 151, 100, 25);
     move_control(c.characterList, side, 196, 250, 25);
-    move_control(c.webAddressLine, 10, bottom + 23, 200, 25);
+    move_control(c.webAddressLine, 10, editorState.webAddressTop(), 200, 25);
     move_control(c.toolLabel, grid_width_pixels(editorState) + 20, 255, 60, 25);
     invalidate_full_repaint(mainWindow);
 }

@@ -24,8 +24,10 @@ void invalidate(HWND window, const RECT& area) {
     InvalidateRect(window, &area, TRUE);
 }
 
+// A change of pixels: the grid's area, and the preview that shows the font.
 void invalidate(HWND window, const Rect& area) {
     invalidate(window, RECT{area.left, area.top, area.right, area.bottom});
+    refresh_preview();
 }
 
 std::optional<COLORREF> run_colour_dialog(HWND owner) {
@@ -66,7 +68,15 @@ void invalidate_full_repaint(HWND window) {
     invalidate(window, editorState.fullRepaintArea());
 }
 
+void invalidate_grid(HWND window) {
+    invalidate(window, editorState.gridArea());
+}
+
 void main_window_button_down(HWND window, int x, int y) {
+    // The keys of the grid (undo, glyph operations) reach the main window itself.
+    SetFocus(window);
+    // A stroke, from here to the button's release, is one undo step.
+    editorState.beginChange();
     if (const std::optional<Rect> changed = editorState.applyTool(x, y)) {
         invalidate(window, *changed);
     }
@@ -86,12 +96,16 @@ void main_window_button_down(HWND window, int x, int y) {
 }
 
 void main_window_drag(HWND window, int x, int y) {
+    if (!editorState.history.isOpen()) {
+        editorState.beginChange();  // the button went down outside the window
+    }
     if (const std::optional<Rect> changed = editorState.applyTool(x, y)) {
         invalidate(window, *changed);
     }
 }
 
 void main_window_button_up(HWND window, int x, int y) {
+    editorState.endChange();
     for (const ToolButton& button : kToolButtons) {
         const RECT area = tool_button_rect(editorState, button);
         editorState.*button.pressed = false;

@@ -40,17 +40,52 @@ RECT to_rect(const Rect& r) {
 }
 
 // The first and last column (or row) whose cells, with their outline, reach into
-// [low, high): a cell starting at origin + 10 i covers origin + 10 i - reach up to
-// origin + 10 (i + 1) + reach.
-bool reaching_cells(int low, int high, int origin, int count, int* first, int* last) {
-    const int lowest = low - origin - kCellSide - kOutlineReach;
-    *first = std::max(0, lowest < 0 ? 0 : lowest / kCellSide + 1);
-    const int highest = high - origin + kOutlineReach - 1;
+// [low, high): a cell starting at origin + side i covers origin + side i - reach up
+// to origin + side (i + 1) + reach.
+bool reaching_cells(int low, int high, int origin, int count, int side, int reach, int* first,
+                    int* last) {
+    const int lowest = low - origin - side - reach;
+    *first = std::max(0, lowest < 0 ? 0 : lowest / side + 1);
+    const int highest = high - origin + reach - 1;
     if (highest < 0) {
         return false;
     }
-    *last = std::min(count - 1, highest / kCellSide);
+    *last = std::min(count - 1, highest / side);
     return *first <= *last;
+}
+
+// Cells smaller than the classic ten pixels are filled as exact squares, one
+// rectangle for each run of equal pixels down a column, with a brush made only when
+// the colour changes: a large glyph costs about as many calls as it has runs.
+void fill_cell_runs(HDC surface, int* const* glyph, int firstColumn, int lastColumn,
+                    int firstRow, int lastRow) {
+    const int side = editorState.cellSide;
+    HBRUSH brush = nullptr;
+    int brushColour = 0;
+    for (int x = firstColumn; x <= lastColumn; ++x) {
+        int y = firstRow;
+        while (y <= lastRow) {
+            const int colour = glyph[x][y];
+            int end = y + 1;
+            while (end <= lastRow && glyph[x][end] == colour) {
+                ++end;
+            }
+            if (brush == nullptr || brushColour != colour) {
+                if (brush != nullptr) {
+                    DeleteObject(brush);
+                }
+                brush = CreateSolidBrush(static_cast<COLORREF>(colour));
+                brushColour = colour;
+            }
+            const RECT run{kGridLeft + side * x, kGridTop + side * y, kGridLeft + side * (x + 1),
+                           kGridTop + side * end};
+            FillRect(surface, &run, brush);
+            y = end;
+        }
+    }
+    if (brush != nullptr) {
+        DeleteObject(brush);
+    }
 }
 
 void compose_grid(const RECT& dirty) {
@@ -60,18 +95,25 @@ void compose_grid(const RECT& dirty) {
     if (font.width <= 0 || font.height <= 0) {
         return;
     }
+    const int side = editorState.cellSide;
+    const int reach = side == kCellSide ? kOutlineReach : 0;
     int firstColumn = 0;
     int lastColumn = 0;
     int firstRow = 0;
     int lastRow = 0;
-    if (!reaching_cells(dirty.left, dirty.right, kGridLeft, font.width, &firstColumn,
+    if (!reaching_cells(dirty.left, dirty.right, kGridLeft, font.width, side, reach, &firstColumn,
                         &lastColumn) ||
-        !reaching_cells(dirty.top, dirty.bottom, kGridTop, font.height, &firstRow, &lastRow)) {
+        !reaching_cells(dirty.top, dirty.bottom, kGridTop, font.height, side, reach, &firstRow,
+                        &lastRow)) {
+        return;
+    }
+    int* const* glyph = font.glyphs[editorState.currentGlyph];
+    if (side != kCellSide) {
+        fill_cell_runs(surface, glyph, firstColumn, lastColumn, firstRow, lastRow);
         return;
     }
     // Column by column, each from the top, so later cells cover the outline
     // overlap of earlier ones as when the whole grid is drawn.
-    int* const* glyph = font.glyphs[editorState.currentGlyph];
     for (int x = firstColumn; x <= lastColumn; ++x) {
         for (int y = firstRow; y <= lastRow; ++y) {
             const Rect cell = editorState.cellRect(GridCell{x, y});

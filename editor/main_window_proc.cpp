@@ -3,6 +3,7 @@
 #include "editor_app.h"
 #include "editor_globals.h"
 #include "main_window_internal.h"
+#include "resource.h"
 
 namespace {
 
@@ -14,8 +15,20 @@ int mouse_y(LPARAM lParam) {
     return static_cast<int>(HIWORD(lParam));
 }
 
+// The menu commands that change the font are one undo step each.
+bool changes_font(WPARAM id) {
+    return id == ID_EDIT_SET_TRANSPARENT || id == ID_EDIT_INSERT_BITMAP;
+}
+
 void command(HWND window, WPARAM wParam) {
-    if (run_menu_command(window, wParam)) {
+    if (changes_font(wParam)) {
+        editorState.beginChange();
+        run_menu_command(window, wParam);
+        editorState.endChange();
+        return;
+    }
+    if (run_menu_command(window, wParam) ||
+        run_glyph_command(window, static_cast<int>(LOWORD(wParam)))) {
         return;
     }
     const int id = LOWORD(wParam);
@@ -52,6 +65,17 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_LBUTTONUP:
             main_window_button_up(window, mouse_x(lParam), mouse_y(lParam));
             return 0;
+        case WM_RBUTTONUP:
+            if (editorState.hitCell(mouse_x(lParam), mouse_y(lParam))) {
+                show_glyph_menu(window, mouse_x(lParam), mouse_y(lParam));
+                return 0;
+            }
+            break;
+        case WM_KEYDOWN:
+            if (main_window_key(window, static_cast<UINT>(wParam))) {
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             // The caption's close box, Alt+F4 and the system menu's Close; a signal
             // ends the loop without coming here, so it never waits for an answer.
@@ -60,6 +84,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
             }
             break;
         case WM_DESTROY:
+            // The windows it owns go with it.
+            destroy_glyph_menu();
+            destroy_preview_window();
             PostQuitMessage(0);
             return 0;
         default:

@@ -75,6 +75,7 @@ void open_font(HWND window) {
     editorState.font = loaded;
     copy_path(editorState.fileName, path);
     editorState.changed = false;
+    editorState.forgetHistory();
     update_title();
     invalidate_full_repaint(window);
     // A new layout moves the side panel and activates the window: only when it must.

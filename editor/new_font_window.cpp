@@ -25,11 +25,14 @@ HWND create_control(HWND parent, const char* className, const char* text, DWORD 
 }
 
 void create_controls(HWND window) {
-    create_control(window, "Button", "Create", 0, 140, 185, 100, 25, kCreateButtonId);
+    close_parent_on_escape(
+        create_control(window, "Button", "Create", 0, 140, 185, 100, 25, kCreateButtonId));
     create_control(window, "Static", "Width", 0, 10, 20, 100, 25, 0);
-    widthField = create_control(window, "Edit", "20", WS_BORDER, 10, 45, 225, 25, 0);
+    widthField = close_parent_on_escape(
+        create_control(window, "Edit", "20", WS_BORDER, 10, 45, 225, 25, 0));
     create_control(window, "Static", "Height", 0, 10, 75, 225, 25, 0);
-    heightField = create_control(window, "Edit", "25", WS_BORDER, 10, 100, 225, 25, 0);
+    heightField = close_parent_on_escape(
+        create_control(window, "Edit", "25", WS_BORDER, 10, 100, 225, 25, 0));
 }
 
 int read_size(HWND field) {
@@ -50,7 +53,8 @@ void create_font(HWND window) {
     if (!confirm_discard_changes(window)) {
         return;
     }
-    init_font(&editorState.font, width, height, 0);
+    // The old font goes into the undo history: New can be undone.
+    editorState.startNewFont(width, height);
     editorState.changed = false;
     ShowWindow(window, SW_HIDE);
     relayout_main_window();
@@ -68,6 +72,10 @@ LRESULT CALLBACK new_font_window_proc(HWND window, UINT message, WPARAM wParam, 
         case WM_CLOSE:
             ShowWindow(window, SW_HIDE);
             return 0;
+        case WM_KEYDOWN:
+            return close_on_escape(window, message, wParam)
+                       ? 0
+                       : DefWindowProcA(window, message, wParam, lParam);
         case WM_COMMAND:
             if (HIWORD(wParam) == 0 && LOWORD(wParam) == kCreateButtonId) {
                 create_font(window);

@@ -8,9 +8,9 @@ constexpr int kAssociateId = 1;
 constexpr int kUnassociateId = 2;
 
 void create_button(HWND window, const char* text, int y, int id) {
-    CreateWindowExA(0, "Button", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, y, 150, 25,
-                    window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                    GetModuleHandleA(nullptr), nullptr);
+    close_parent_on_escape(CreateWindowExA(
+        0, "Button", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, y, 150, 25, window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr));
 }
 
 }  // namespace
@@ -24,6 +24,10 @@ LRESULT CALLBACK options_window_proc(HWND window, UINT message, WPARAM wParam, L
         case WM_CLOSE:
             ShowWindow(window, SW_HIDE);
             return 0;
+        case WM_KEYDOWN:
+            return close_on_escape(window, message, wParam)
+                       ? 0
+                       : DefWindowProcA(window, message, wParam, lParam);
         case WM_COMMAND:
             if (HIWORD(wParam) != 0) {
                 return 0;

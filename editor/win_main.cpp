@@ -24,6 +24,8 @@ void reset_document() {
     editorState.pencilPressed = false;
     editorState.fillPressed = false;
     editorState.changed = false;
+    editorState.forgetHistory();
+    editorState.cellSide = kCellSide;
 }
 
 void start_untitled() {

@@ -13,19 +13,33 @@ namespace {
 // the character list, the tool buttons and its own frame.
 constexpr int kMainWindowExtraWidth = 150;
 constexpr int kMainWindowExtraHeight = 100;
+// The side panel's controls are 100 wide from 20 right of the grid, with a margin.
+constexpr int kSidePanelReach = 130;
+// The web address line, 200 x 25 from x 10, stands 3 below the grid. Where the grid
+// is narrower than the line, the line would run under the side panel (which starts
+// 20 right of the grid), so there it stands below the tool label (which ends at
+// y 280) when the grid is shorter than that.
+constexpr int kWebLineGap = 3;
+// Below the tool label, the lowest control of the side panel.
+constexpr int kLowestPanelEdge = 290;
+constexpr int kWebLineHighest = 285;
+constexpr int kWebLineHeight = 25;
+constexpr int kWebLineRight = 210;
+constexpr int kSidePanelGap = 20;
+constexpr int kBottomMargin = 5;
 // A fill repaints the grid and the margin around it, where the outline lies.
 constexpr int kFillRepaintMargin = 25;
 
 }  // namespace
 
 Rect EditorState::cellRect(GridCell cell) const {
-    const int left = kGridLeft + kCellSide * cell.x;
-    const int top = kGridTop + kCellSide * cell.y;
-    return Rect{left, top, left + kCellSide, top + kCellSide};
+    const int left = kGridLeft + cellSide * cell.x;
+    const int top = kGridTop + cellSide * cell.y;
+    return Rect{left, top, left + cellSide, top + cellSide};
 }
 
 Rect EditorState::gridArea() const {
-    return Rect{0, 0, kCellSide * font.width + kGridLeft, kCellSide * font.height + kGridTop};
+    return Rect{0, 0, cellSide * font.width + kGridLeft, cellSide * font.height + kGridTop};
 }
 
 Rect EditorState::fullRepaintArea() const {
@@ -35,23 +49,61 @@ Rect EditorState::fullRepaintArea() const {
                 std::max(kFullRepaint.bottom, grid.bottom)};
 }
 
+namespace {
+
+int web_line_top(int gridWidth, int gridHeight) {
+    const int belowGrid = kGridTop + gridHeight + kWebLineGap;
+    if (gridWidth + kSidePanelGap >= kWebLineRight) {
+        return belowGrid;
+    }
+    return std::max(belowGrid, kWebLineHighest);
+}
+
+WindowSize window_size_at(const qkFont& font, int side, WindowSize frame) {
+    const int gridWidth = side * font.width;
+    const int gridHeight = side * font.height;
+    const int leastWidth =
+        std::max(gridWidth + kSidePanelReach, kWebLineRight + kBottomMargin) + frame.width;
+    const int webTop = web_line_top(gridWidth, gridHeight);
+    const int leastHeight =
+        std::max(kLowestPanelEdge, webTop + kWebLineHeight + kBottomMargin) + frame.height;
+    return WindowSize{std::max(gridWidth + kMainWindowExtraWidth, leastWidth),
+                      std::max(gridHeight + kMainWindowExtraHeight, leastHeight)};
+}
+
+}  // namespace
+
+int EditorState::webAddressTop() const {
+    return web_line_top(cellSide * font.width, cellSide * font.height);
+}
+
 WindowSize EditorState::mainWindowSize() const {
-    return WindowSize{kCellSide * font.width + kMainWindowExtraWidth,
-                      kCellSide * font.height + kMainWindowExtraHeight};
+    return window_size_at(font, cellSide, frame);
+}
+
+int EditorState::fitCellSide(int workWidth, int workHeight) const {
+    for (int side = kCellSide; side > kSmallestCellSide; --side) {
+        const WindowSize size = window_size_at(font, side, frame);
+        if (size.width <= workWidth && size.height <= workHeight) {
+            return side;
+        }
+    }
+    return kSmallestCellSide;
 }
 
 namespace {
 
-// Index of the cell whose closed interval [start + 10i, start + 10i + 10] holds p;
-// on a shared border the lower index wins. -1 when p lies outside all `count` cells.
-int hit_axis(int p, int start, int count) {
-    if (count <= 0 || p < start || p > start + kCellSide * count) {
+// Index of the cell whose closed interval [start + side i, start + side (i + 1)]
+// holds p; on a shared border the lower index wins. -1 when p lies outside all
+// `count` cells.
+int hit_axis(int p, int start, int count, int side) {
+    if (count <= 0 || p < start || p > start + side * count) {
         return -1;
     }
-    if (p <= start + kCellSide) {
+    if (p <= start + side) {
         return 0;
     }
-    return (p - start - 1) / kCellSide;
+    return (p - start - 1) / side;
 }
 
 }  // namespace
@@ -60,8 +112,8 @@ std::optional<GridCell> EditorState::hitCell(int px, int py) const {
     if (font.width == 0 || font.height == 0) {
         return std::nullopt;
     }
-    const int x = hit_axis(px, kGridLeft, font.width);
-    const int y = hit_axis(py, kGridTop, font.height);
+    const int x = hit_axis(px, kGridLeft, font.width, cellSide);
+    const int y = hit_axis(py, kGridTop, font.height, cellSide);
     if (x < 0 || y < 0) {
         return std::nullopt;
     }
@@ -82,11 +134,11 @@ std::optional<Rect> EditorState::applyTool(int px, int py) {
     }
     if (tool == Tool::Fill) {
         replaceColour(old, colour);
-        return Rect{0, 0, kCellSide * font.width + kFillRepaintMargin,
-                    kCellSide * font.height + kFillRepaintMargin};
+        return Rect{0, 0, cellSide * font.width + kFillRepaintMargin,
+                    cellSide * font.height + kFillRepaintMargin};
     }
+    noteChange(currentGlyph);
     pixel = colour;
-    changed = true;
     // The cell and the grid lines around it, one pixel on each side.
     const Rect square = cellRect(*cell);
     return Rect{square.left - 1, square.top - 1, square.right + 1, square.bottom + 1};
@@ -101,8 +153,8 @@ void EditorState::replaceColour(int from, int to) {
     for (int x = 0; x < font.width; ++x) {
         for (int y = 0; y < font.height; ++y) {
             if (glyph[x][y] == from) {
+                noteChange(currentGlyph);
                 glyph[x][y] = to;
-                changed = true;
             }
         }
     }
@@ -111,8 +163,9 @@ void EditorState::replaceColour(int from, int to) {
 void EditorState::setTransparent(int colour) {
     // The same value again leaves the file's bytes as they are: nothing to save.
     if (font.transparent != colour) {
+        history.recordTransparent(font.transparent);
+        noteChange(-1);
         font.transparent = colour;
-        changed = true;
     }
 }
 

@@ -166,8 +166,12 @@ TEST_F(EditorStateTest, ChangesMarkTheDocumentAndNoOpsDoNot) {
 TEST(EditorStateEmptyFont, HasNoCells) {
     EditorState state;
     EXPECT_EQ(state.gridArea(), (Rect{0, 0, 10, 20}));
-    EXPECT_EQ(state.mainWindowSize().width, 150);
-    EXPECT_EQ(state.mainWindowSize().height, 100);
+    // Not the grid's 150 x 100: the window always holds the side panel down to
+    // the tool label (y 280) and the web address line below it (to x 210 and
+    // y 310), with margins.
+    EXPECT_EQ(state.mainWindowSize().width, 215);
+    EXPECT_EQ(state.mainWindowSize().height, 315);
+    EXPECT_EQ(state.webAddressTop(), 285);
     EXPECT_FALSE(state.hitCell(10, 20).has_value());
     EXPECT_FALSE(state.applyTool(10, 20).has_value());
 }
@@ -196,6 +200,92 @@ TEST(PackColour, ReadsEachTextAsADecimalModulo256) {
         SCOPED_TRACE(testing::Message() << c.red << " / " << c.green << " / " << c.blue);
         EXPECT_EQ(EditorState::packColour(c.red, c.green, c.blue), c.expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame the layer's main window has around its client area (caption, menu bar
+// and borders); only the minimum size depends on it.
+constexpr WindowSize kFrame{6, 44};
+
+struct FitCase {
+    int width, height;       // of the font
+    int workW, workH;        // work area
+    int side;                // expected cell side
+    int windowW, windowH;    // expected outer size at that side
+};
+
+TEST(EditorStateCellSide, ShrinksToTheLargestWholeSideThatFitsTheWorkArea) {
+    const FitCase cases[] = {
+        // Fonts that fit at 10 keep the classic sizes.
+        {20, 25, 1024, 768, 10, 350, 350},
+        {40, 40, 1024, 768, 10, 550, 500},
+        {8, 8, 1024, 768, 10, 230, 359},
+        {1, 1, 1024, 768, 10, 221, 359},
+        {86, 66, 1024, 768, 10, 1010, 760},
+        {100, 120, 1024, 768, 5, 650, 700},
+        {100, 120, 1920, 1080, 8, 950, 1060},
+        {250, 250, 1024, 768, 2, 650, 600},
+        {250, 250, 1920, 1080, 3, 900, 850},
+        {250, 1, 1024, 768, 3, 900, 334},
+        {1, 250, 1920, 1080, 3, 221, 850},
+        // Nothing fits: the smallest side, and the window is what it is.
+        {250, 250, 300, 300, 1, 400, 350},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.workW
+                                        << " x " << c.workH);
+        EditorState state;
+        init_font(&state.font, c.width, c.height, 0);
+        state.frame = kFrame;
+        state.cellSide = state.fitCellSide(c.workW, c.workH);
+        EXPECT_EQ(c.side, state.cellSide);
+        EXPECT_EQ(c.windowW, state.mainWindowSize().width);
+        EXPECT_EQ(c.windowH, state.mainWindowSize().height);
+        EXPECT_EQ(state.gridArea(),
+                  (Rect{0, 0, 10 + c.side * c.width, 20 + c.side * c.height}));
+        free_font(&state.font);
+    }
+}
+
+TEST(EditorStateCellSide, HitTestsRepaintAreasAndCellsFollowTheSide) {
+    EditorState state;
+    init_font(&state.font, 250, 250, 0);
+    state.cellSide = 2;
+    EXPECT_EQ(state.cellRect({0, 0}), (Rect{10, 20, 12, 22}));
+    EXPECT_EQ(state.cellRect({249, 249}), (Rect{508, 518, 510, 520}));
+    const HitCase cases[] = {
+        {10, 20, true, 0, 0},     {12, 22, true, 0, 0},      {13, 23, true, 1, 1},
+        {14, 24, true, 1, 1},     {15, 20, true, 2, 0},      {510, 520, true, 249, 249},
+        {509, 519, true, 249, 249}, {9, 20, false, 0, 0},    {511, 100, false, 0, 0},
+        {100, 521, false, 0, 0},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.px << ", " << c.py << ")");
+        const std::optional<GridCell> cell = state.hitCell(c.px, c.py);
+        ASSERT_EQ(c.hit, cell.has_value());
+        if (c.hit) {
+            EXPECT_EQ(c.x, cell->x);
+            EXPECT_EQ(c.y, cell->y);
+        }
+    }
+    state.beginChange();
+    EXPECT_EQ(state.applyTool(510, 520), (Rect{507, 517, 511, 521}));
+    EXPECT_EQ(state.font.glyphs[kStartGlyph][249][249], kStartColour);
+    state.tool = Tool::Fill;
+    state.currentColour = 0x00FF00;
+    EXPECT_EQ(state.applyTool(10, 20), (Rect{0, 0, 525, 525}));
+    state.endChange();
+
+    state.cellSide = 1;
+    const std::optional<GridCell> corner = state.hitCell(260, 270);
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_EQ(249, corner->x);
+    EXPECT_EQ(249, corner->y);
+    EXPECT_FALSE(state.hitCell(261, 100).has_value());
+    free_font(&state.font);
 }
 
 }  // namespace

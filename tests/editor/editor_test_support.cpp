@@ -212,6 +212,11 @@ void save_screenshot(const wt::Image& image, const std::string& name) {
         << error;
 }
 
+POINT cell_middle(int x, int y) {
+    const Rect cell = editorState.cellRect(GridCell{x, y});
+    return POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+}
+
 HWND child_at(HWND parent, int x, int y) {
     HWND child = ChildWindowFromPoint(parent, POINT{x, y});
     return child == parent ? nullptr : child;

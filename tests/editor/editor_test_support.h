@@ -91,6 +91,9 @@ namespace editor_testing {
 
 // Writes `image` to the test output folder as <name>.png, for looking at.
 void save_screenshot(const wt::Image& image, const std::string& name);
+// The middle of grid cell (x, y) in the main window's client area, at the cell
+// side the editor chose for the screen.
+POINT cell_middle(int x, int y);
 // The child of `parent` at a client point (the New-font window's fields have no ids).
 HWND child_at(HWND parent, int x, int y);
 // Focuses `field`, selects its text and types `text` over it; a step of its own,

@@ -316,7 +316,8 @@ TEST_F(FontConversionTest, CreateDrawsInTheColourSetAfterTheDialog) {
 }
 
 TEST_F(FontConversionTest, ALargeFontShowsTheConvertedGlyphInItsFarCorner) {
-    // The grid of a 120 x 90 font reaches beyond x 1024 and y 768.
+    // At 10-pixel cells the grid of a 120 x 90 font would reach beyond x 1024 and
+    // y 768; the cells shrink so the window fits the screen.
     const std::string path = temp_path("large.qkf");
     write_test_font(path, 120, 90);
     start(path.c_str());
@@ -328,7 +329,8 @@ TEST_F(FontConversionTest, ALargeFontShowsTheConvertedGlyphInItsFarCorner) {
         SCOPED_TRACE(std::to_string(cell.x) + ", " + std::to_string(cell.y));
         const int pixel = editorState.font.glyphs[97][cell.x][cell.y];
         EXPECT_NE(97 * 0x010203, pixel) << "the converted glyph differs from the old one";
-        EXPECT_EQ(static_cast<COLORREF>(pixel), client.at(15 + 10 * cell.x, 25 + 10 * cell.y));
+        const POINT middle = cell_middle(cell.x, cell.y);
+        EXPECT_EQ(static_cast<COLORREF>(pixel), client.at(middle.x, middle.y));
     }
 }
 

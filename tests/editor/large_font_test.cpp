@@ -1,6 +1,7 @@
-// Fonts whose grid reaches beyond the full repaint rectangle (0, 0, 1024, 768): a
-// 120 x 90 font's grid is 1210 x 920 pixels, and its bottom-right cells must show
-// the current glyph after each change that repaints the whole window.
+// Fonts too large for the screen at 10-pixel cells: a 120 x 90 font's grid would be
+// 1210 x 920 pixels, so on the 1024 x 768 screen its cells shrink to 7 pixels, the
+// window fits the screen, and its bottom-right cells show the current glyph after
+// each change that repaints the whole window.
 #include <string>
 
 #include "editor_test_support.h"
@@ -26,9 +27,13 @@ class LargeFontTest : public EditorTest {
         write_test_font(path_, kWide, kTall);
         start(path_.c_str());
         ASSERT_EQ(kWide, editorState.font.width);
+        ASSERT_EQ(7, editorState.cellSide);
     }
     // The centre of cell (x, y) on screen.
-    COLORREF cell_on_screen(int x, int y) const { return client_pixel(15 + 10 * x, 25 + 10 * y); }
+    COLORREF cell_on_screen(int x, int y) const {
+        const POINT middle = cell_middle(x, y);
+        return client_pixel(middle.x, middle.y);
+    }
     // The cells in the far corner, beyond x 1024 and y 768, and one near the origin.
     void expect_glyph_on_screen(int code) {
         EXPECT_EQ(glyph_colour(code), cell_on_screen(0, 0));
@@ -42,6 +47,9 @@ class LargeFontTest : public EditorTest {
 };
 
 TEST_F(LargeFontTest, ChoosingAnotherCharacterRepaintsTheWholeGrid) {
+    const RECT outer = window_rect(mainWindow);
+    EXPECT_LE(outer.right - outer.left, 1024);
+    EXPECT_LE(outer.bottom - outer.top, 768);
     expect_glyph_on_screen(97);
     HWND list = mainControls.characterList;
     RECT client{};

@@ -46,8 +46,13 @@ TEST_F(StartupTest, AMissingFileGivesTheEmptyFontTitledWithItsPath) {
     EXPECT_EQ(path, editorState.fileName);
     EXPECT_EQ("qkFont Editor - " + path, window_text(mainWindow));
     EXPECT_EQ(0, editorState.font.width);
-    EXPECT_EQ(150, outer_size(mainWindow).cx);
-    EXPECT_EQ(100, outer_size(mainWindow).cy);
+    // Not 150 x 100: wide enough for the web address line and as tall as the side
+    // panel needs down to its tool label.
+    EXPECT_EQ(215 + editorState.frame.width, outer_size(mainWindow).cx);
+    RECT client{};
+    GetClientRect(mainWindow, &client);
+    EXPECT_GE(client.bottom, child_rect(mainControls.toolLabel).bottom);
+    EXPECT_EQ(315 + editorState.frame.height, outer_size(mainWindow).cy);
     EXPECT_EQ(20, child_rect(mainControls.redField).left);
     // No grid: a press where the grid would be changes nothing and nothing breaks.
     wt::click(mainWindow, 15, 25);
