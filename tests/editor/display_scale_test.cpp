@@ -18,8 +18,15 @@ class DisplayScaleTest : public EditorTest {
   protected:
     void SetUp() override {
         wt::use_display_scale(kFactor);
+        // A 2048 x 1536 screen, which the program sees as 1024 x 768.
+        const RECT screen{0, 0, 1024 * kFactor, 768 * kFactor};
+        wt::set_screens({{screen, screen}});
         EditorTest::SetUp();
         start();
+    }
+    void TearDown() override {
+        EditorTest::TearDown();
+        wt::set_screens({});
     }
     static HWND top_level(HWND window) {
         while (GetParent(window) != nullptr &&

@@ -101,6 +101,9 @@ class ScaledSampleTest : public ::testing::Test {
     void SetUp() override {
         wt::use_headless_display();
         wt::use_display_scale(kFactor);
+        // A 2048 x 1536 screen: the program sees it as 1024 x 768.
+        const RECT screen{0, 0, 1024 * kFactor, 768 * kFactor};
+        wt::set_screens({{screen, screen}});
         wt::clear_idle_step();
         sample::register_classes(GetModuleHandleA(nullptr));
         window_ = sample::create_main_window(GetModuleHandleA(nullptr));
@@ -116,6 +119,7 @@ class ScaledSampleTest : public ::testing::Test {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
         sample::release_objects();
+        wt::set_screens({});
     }
     POINT client_to_screen(int x, int y) const {
         POINT point{x, y};
@@ -133,6 +137,7 @@ TEST_F(ScaledSampleTest, TheProgramKeepsItsPixelsAndTheDisplayShowsEachAsTwoByTw
     EXPECT_EQ(sample::kMainWidth, place.right - place.left);
     EXPECT_EQ(sample::kMainHeight, place.bottom - place.top);
     EXPECT_EQ(1024, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(768, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_EQ(19, GetSystemMetrics(SM_CYCAPTION));
     expect_shown_enlarged(window_, "scaled_sample_window");
 
