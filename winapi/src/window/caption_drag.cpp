@@ -74,7 +74,9 @@ bool caption_drag_filter_input(const InputEvent& event) {
             std::abs(event.screen.y - state.press.y) <= GetSystemMetrics(SM_CYDRAG)) {
             return false;
         }
-        if (display_begin_move(*window, event.screen)) {
+        // The move starts from the press, so the window keeps the grab point under
+        // the pointer instead of losing the distance to the threshold.
+        if (display_begin_move(*window, state.press)) {
             state = CaptionDrag{};
             state.releaseOwed = true;
             return true;
