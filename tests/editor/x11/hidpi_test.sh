@@ -28,8 +28,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=x_display.sh
-source "$here/x_display.sh"
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
 
 screen() { python3 "$here/xvfb_screen.py" "$work/Xvfb_screen0" "$@"; }
 
@@ -45,7 +45,7 @@ fail() {
 }
 
 # --- A dense screen of our own -------------------------------------------------------
-start_xvfb "$work" 3840x2160
+start_xvfb 3840x2160
 # What xrdb -merge leaves on the root window.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
 
