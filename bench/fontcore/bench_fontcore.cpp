@@ -3,16 +3,20 @@
 // pixels), and the reader's peak memory on the largest.
 // - The read baseline is one fread of the whole file into a fresh buffer: it
 //   leaves out checking the header, allocating 128 glyphs, and filling slot 127.
-// - The write baseline is the writer's own durable protocol (a temporary file
-//   beside the target, fsync, rename over the target, fsync of the folder) with
-//   the whole file in one write call: it leaves out checking the record and
-//   gathering the glyphs, and keeps no permissions or owner.
+// - The write baseline is the writer's own durable protocol (the checks of the
+//   target and its folder, a locked temporary file beside the target, fsync,
+//   rename over the target, fsync of the folder) with the whole file in one
+//   write call: it leaves out checking the record and gathering the glyphs.
 // Every target is timed by the thread's processor clock: writing waits for the
 // disk, and by the wall clock that wait (the same on both sides) would hide
 // what the writer itself costs. The durable save of the largest font is also
 // timed by the wall clock against the same protocol, as a user waits for it.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -181,14 +185,44 @@ std::string folder_of(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
-// The writer's durable replacement done with one write of the whole file.
+// The steps the writer's policy takes before it writes, with nothing decided on
+// their answers: the target looked at without and through a link, whether it may
+// be written, the folder's file system, a pass over the folder for leftover
+// temporaries, and the temporary locked and given the target's permissions.
+bool check_as_the_writer_does(const std::string& path, int temporary) {
+    struct stat seen {};
+    lstat(path.c_str(), &seen);
+    stat(path.c_str(), &seen);
+    access(path.c_str(), W_OK);
+    const std::string folder = folder_of(path);
+    struct statfs system {};
+    statfs(folder.c_str(), &system);
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (readdir(listing) != nullptr) {
+        }
+        closedir(listing);
+    }
+    statfs(folder.c_str(), &system);
+    const int lock = dup(temporary);
+    const bool locked = lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0;
+    fstat(temporary, &seen);
+    fchmod(temporary, 0644);
+    if (lock >= 0) {
+        close(lock);
+    }
+    return locked;
+}
+
+// The writer's durable replacement, its checks included, done with one write of
+// the whole file.
 bool replace_durably(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::string temporary = path + ".XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         return false;
     }
-    bool ok = write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+    bool ok = check_as_the_writer_does(path, descriptor) &&
+              write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
               fsync(descriptor) == 0;
     ok = close(descriptor) == 0 && ok;
     ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
