@@ -57,7 +57,7 @@ RECT unscaled_inside(const RECT& device) {
     const auto down = [factor](LONG value) {
         return static_cast<LONG>(value >= 0 ? value / factor : -((-value + factor - 1) / factor));
     };
-    const auto up = [&down, factor](LONG value) {
+    const auto up = [&down](LONG value) {
         return static_cast<LONG>(-down(static_cast<LONG>(-value)));
     };
     return RECT{up(device.left), up(device.top), down(device.right), down(device.bottom)};
