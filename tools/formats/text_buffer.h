@@ -12,10 +12,14 @@ namespace qkf {
 inline int hex_length(std::uint32_t value) {
     if (value == 0)
         return 1;
-    int digits = 0;
-    for (std::uint32_t rest = value; rest != 0; rest >>= 4)
-        ++digits;
-    return 2 + digits;
+    int bits = 32;
+#if defined(__GNUC__) || defined(__clang__)
+    bits -= __builtin_clz(value);
+#else
+    while ((value >> (bits - 1)) == 0)
+        --bits;
+#endif
+    return 2 + (bits + 3) / 4;
 }
 
 // "0" for zero, else "0x" and the hex digits without leading zeros; returns
