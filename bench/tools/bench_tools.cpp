@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench_files.h"
 #include "ratio_main.h"
@@ -56,8 +57,13 @@ BENCHMARK(BM_ImportPng)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Repetitions of each side and the baseline alternate, so that a change in
+    // the load of a shared machine hits both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
     const std::string manual = "/manual_time";
-    return run_ratio_benchmarks(argc, argv,
+    return run_ratio_benchmarks(static_cast<int>(arguments.size()), arguments.data(),
                                 {{"BM_ExportBdf" + manual, "BM_ReadWriteQkf" + manual, kMaxRatio},
                                  {"BM_ExportPng" + manual, "BM_ReadWriteQkf" + manual, kMaxPngExportRatio},
                                  {"BM_ImportBdf" + manual, "BM_ReadWriteQkf" + manual, kMaxRatio},
