@@ -26,6 +26,19 @@ constexpr int kSide = kMaxFontSide;
     std::exit(1);
 }
 
+// Where the scratch folder goes: a memory file system where the machine has one
+// (/dev/shm), so that the saves on both sides of a ratio cost their processor
+// work and no disk flush, whose cost in the kernel varies from run to run with
+// the disk's other traffic; the durable save itself is measured in
+// bench_fontcore.
+inline std::filesystem::path scratch_base() {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code ignored;
+    if (std::filesystem::is_directory(memory, ignored) && access(memory.c_str(), W_OK) == 0)
+        return memory;
+    return std::filesystem::temp_directory_path();
+}
+
 // A scratch folder with the font as .qkf, BDF, PNG sheet, PSF, .fnt and .fon,
 // removed at exit.
 // The glyphs look like a font's: strokes in one colour with an antialiased
@@ -33,8 +46,7 @@ constexpr int kSide = kMaxFontSide;
 class BenchFiles {
   public:
     BenchFiles() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qkf_bench_tools_XXXXXX").string();
+        std::string pattern = (scratch_base() / "qkf_bench_tools_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             die("cannot create a scratch folder");
         folder_ = pattern;

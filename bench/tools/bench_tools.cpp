@@ -1,7 +1,8 @@
 // Export and import of a 250 x 250 font through BDF and the PNG sheet, each the
 // way qkf does it (read the input file, convert, write the output atomically),
 // against read_font plus write_font of the same font in the same run.
-// Every side is timed by the processor clock: a durable save waits for the
+// Every side is timed by the processor clock, with its files on a memory file
+// system where there is one (bench_files.h): a durable save waits for the
 // disk, and by the wall clock that wait (the same on both sides) would hide
 // most of what the conversions cost. The wall-clock cost of the save itself is
 // measured in bench_fontcore.
@@ -22,10 +23,9 @@ using benchfiles::import_as;
 using benchfiles::in_cpu_time;
 
 constexpr double kMaxRatio = 2.0;
-// The aim for the PNG sheet's export is 2.0 too; turning column-major glyphs
-// into a row-major sheet, and zlib, keep it at about 2.2 times (held to one
-// processor, as scripts/bench.sh runs it) today, so its target holds that with
-// room for a shared machine.
+// FIXME: the PNG sheet's export aims at 2.0 too; turning column-major glyphs
+// into a row-major sheet, and zlib, keep it at 1.7 to 2.4 from run to run on a
+// shared machine, so its target holds 3.0 until the aim is met with room.
 constexpr double kMaxPngExportRatio = 3.0;
 
 void BM_ReadWriteQkf(benchmark::State& state) {
