@@ -24,7 +24,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 check_render() {
   local text="$1" distinct="$2"
   local log="$folder/trace.txt"
-  strace -f -y -o "$log" -e trace=open,openat,openat2,read,pread64,readv,preadv,preadv2,mmap \
+  # LeakSanitizer cannot work under ptrace; leaks are other tests' concern.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -y -o "$log" -e trace=open,openat,openat2,read,pread64,readv,preadv,preadv2,mmap \
     "$qkf" render "$font" "$text" -o "$folder/out.png" >/dev/null
   [ -s "$folder/out.png" ] || fail "no picture for '$text'"
   local opens reads mapped limit
