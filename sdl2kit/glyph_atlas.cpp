@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -36,20 +37,173 @@ struct GlyphBox {
     int height() const { return ink.lowestRow + 1 - firstRow; }
 };
 
-GlyphBox glyph_box(const qkFont& font, int code) {
-    GlyphBox box;
-    box.hasGlyph = font.glyphs[code] != nullptr;
-    if (!box.hasGlyph) {
-        return box;
+// The font keeps red in the low byte and blue in the third; the texture wants
+// them the other way round.
+Uint32 opaque_argb(int value) {
+    const Uint32 bgr = static_cast<Uint32>(value);
+    return kOpaque | (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu);
+}
+
+// Splits a glyph position, column * height + row, into its column and row by a
+// multiplication: with positions below 2^16 and heights up to 250 the rounded-up
+// reciprocal is exact, as the error it adds stays below one step of height.
+class PositionSplitter {
+  public:
+    explicit PositionSplitter(int height)
+        : height_(height),
+          reciprocal_(((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(height) - 1) /
+                      static_cast<std::uint64_t>(height)) {}
+    int column(int position) const {
+        return static_cast<int>((static_cast<std::uint64_t>(position) * reciprocal_) >> 32);
     }
+    int row(int position, int column) const { return position - column * height_; }
+
+  private:
+    int height_;
+    std::uint64_t reciprocal_;
+};
+
+// Which values of every glyph are ink, one bit a value in the glyph's order,
+// column * height + row. The font is scanned once, sixteen values a step, into
+// this map: the boxes come from it, and the atlas is filled from it once they
+// are packed. It is 1/32 of the font's size, small enough to come from the
+// heap's free lists; a list of positions as large as the font would be fresh
+// memory at every creation, and touching it cost more than the scan.
+class InkMap {
+  public:
+    bool make(const qkFont& font) {
+        glyphValues_ = font.width * font.height;
+        wordsPerGlyph_ = (glyphValues_ + 63) / 64 + 1;  // one spare word for extract()
+        words_.reset(new (std::nothrow) std::uint64_t[static_cast<std::size_t>(wordsPerGlyph_) *
+                                                      kGlyphSlots]);
+        if (words_ == nullptr) {
+            return false;
+        }
+        std::unique_ptr<int[]> gathered;  // a glyph whose columns lie apart, put together
+        for (int code = 0; code < kGlyphSlots; ++code) {
+            if (font.glyphs[code] == nullptr) {
+                continue;
+            }
+            const int* values = font.glyphs[code][0];
+            if (!qkf_sdl2::columns_back_to_back(font.glyphs[code], font.width, font.height)) {
+                if (gathered == nullptr) {
+                    gathered.reset(new (std::nothrow) int[static_cast<std::size_t>(glyphValues_)]);
+                    if (gathered == nullptr) {
+                        return false;
+                    }
+                }
+                for (int column = 0; column < font.width; ++column) {
+                    std::memcpy(gathered.get() + column * font.height, font.glyphs[code][column],
+                                static_cast<std::size_t>(font.height) * sizeof(int));
+                }
+                values = gathered.get();
+            }
+            map_glyph(code, values, font.transparent);
+        }
+        return true;
+    }
+
+    // The `count` (at most 64) bits of a glyph from position `start` on.
+    std::uint64_t extract(int code, int start, int count) const {
+        const std::uint64_t* words = glyph_words(code) + start / 64;
+        const int shift = start % 64;
+        std::uint64_t bits = words[0] >> shift;
+        if (shift != 0) {
+            bits |= words[1] << (64 - shift);
+        }
+        return count == 64 ? bits : bits & ((std::uint64_t{1} << count) - 1u);
+    }
+
+    // Writes the positions of a glyph's ink, in order, and gives how many;
+    // `out` needs room for width * height + 64 entries. Eight positions are
+    // written for every eight bits whatever their ink and the cursor moves by the
+    // count, so no jump depends on single pixels.
+    int positions(int code, std::uint16_t* out) const {
+        const std::uint64_t* words = glyph_words(code);
+        std::uint16_t* cursor = out;
+        for (int word = 0; word * 64 < glyphValues_; ++word) {
+            std::uint64_t bits = words[word];
+            for (int base = word * 64; bits != 0; bits >>= 8, base += 8) {
+                const unsigned byte = static_cast<unsigned>(bits & 0xFFu);
+                write_eight(ink_scan::kBitPositions.positions[byte], base, cursor);
+                cursor += ink_scan::kBitPositions.counts[byte];
+            }
+        }
+        return static_cast<int>(cursor - out);
+    }
+
+  private:
+    // Eight byte-sized offsets, each added to base, as eight positions.
+    static void write_eight(std::uint64_t offsets, int base, std::uint16_t* out) {
+#if QKF_INK_SCAN_SSE2
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&offsets));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_add_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()),
+                                       _mm_set1_epi16(static_cast<short>(base))));
+#else
+        for (int k = 0; k < 8; ++k) {
+            out[k] = static_cast<std::uint16_t>(base + static_cast<int>(offsets >> (8 * k) & 0xFFu));
+        }
+#endif
+    }
+
+    const std::uint64_t* glyph_words(int code) const {
+        return words_.get() + static_cast<std::ptrdiff_t>(code) * wordsPerGlyph_;
+    }
+
+    void map_glyph(int code, const int* values, int transparent) {
+        std::uint64_t* words = words_.get() + static_cast<std::ptrdiff_t>(code) * wordsPerGlyph_;
+        std::memset(words, 0, static_cast<std::size_t>(wordsPerGlyph_) * sizeof(std::uint64_t));
+        for (int at = 0; at < glyphValues_; at += ink_scan::kStep) {
+            const std::uint64_t mask =
+                ink_scan::ink_mask_of_first(values + at, glyphValues_ - at, transparent);
+            words[at / 64] |= mask << (at % 64);
+        }
+    }
+
+    int glyphValues_ = 0;
+    int wordsPerGlyph_ = 0;
+    std::unique_ptr<std::uint64_t[]> words_;
+};
+
+int highest_bit64(std::uint64_t bits) {
+    int highest = 0;
+    while (bits >>= 1) {
+        ++highest;
+    }
+    return highest;
+}
+
+GlyphBox glyph_box(const qkFont& font, const InkMap& ink, int code) {
+    GlyphBox box;
+    box.hasGlyph = true;
     box.firstColumn = font.width;
     box.firstRow = font.height;
-    qkf_sdl2::for_each_ink(font, code, [&box](int column, int row, int) {
-        box.firstColumn = std::min(box.firstColumn, column);
-        box.firstRow = std::min(box.firstRow, row);
-        box.ink.lastColumn = column;
-        box.ink.lowestRow = std::max(box.ink.lowestRow, row);
-    });
+    // The rows that hold ink in any column, 64 rows a word.
+    std::uint64_t rows[(kMaxFontSide + 63) / 64] = {};
+    const int rowWords = (font.height + 63) / 64;
+    for (int column = 0; column < font.width; ++column) {
+        bool inked = false;
+        for (int word = 0; word < rowWords; ++word) {
+            const int count = std::min(64, font.height - 64 * word);
+            const std::uint64_t bits = ink.extract(code, column * font.height + 64 * word, count);
+            rows[word] |= bits;
+            inked = inked || bits != 0;
+        }
+        if (inked) {
+            box.firstColumn = std::min(box.firstColumn, column);
+            box.ink.lastColumn = column;
+        }
+    }
+    if (!box.draws()) {
+        return box;
+    }
+    for (int word = 0; word < rowWords; ++word) {
+        if (rows[word] != 0) {
+            box.firstRow = std::min(box.firstRow, 64 * word + ink_scan::lowest_bit64(rows[word]));
+            box.ink.lowestRow = 64 * word + highest_bit64(rows[word]);
+        }
+    }
     return box;
 }
 
@@ -77,22 +231,27 @@ int pack_boxes(GlyphBox* boxes, int atlasWidth) {
     return std::max(y + rowHeight, 1);
 }
 
-// Writes the glyphs' ink as ARGB8888 pixels, opaque, into a cleared texture.
-void fill_atlas(const qkFont& font, const GlyphBox* boxes, Uint8* pixels, int pitch) {
+// Writes the glyphs' ink into a cleared texture; `positions` has room for one
+// glyph's.
+void fill_atlas(const qkFont& font, const GlyphBox* boxes, const InkMap& ink, std::uint16_t* positions,
+                Uint8* pixels, int pitch) {
+    const PositionSplitter split(font.height);
     for (int code = 0; code < kGlyphSlots; ++code) {
         const GlyphBox& box = boxes[code];
         if (!box.draws()) {
             continue;
         }
-        const int left = box.atlasX - box.firstColumn;
-        const int top = box.atlasY - box.firstRow;
-        qkf_sdl2::for_each_ink(font, code, [&](int column, int row, int value) {
-            const Uint32 rgb = static_cast<Uint32>(getRval(value)) << 16 |
-                               static_cast<Uint32>(getGval(value)) << 8 |
-                               static_cast<Uint32>(getBval(value));
-            reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(top + row) * pitch)
-                [left + column] = kOpaque | rgb;
-        });
+        int* const* glyph = font.glyphs[code];
+        Uint8* const origin = pixels +
+                              static_cast<std::ptrdiff_t>(box.atlasY - box.firstRow) * pitch +
+                              static_cast<std::ptrdiff_t>(box.atlasX - box.firstColumn) * 4;
+        const int count = ink.positions(code, positions);
+        for (int k = 0; k < count; ++k) {
+            const int column = split.column(positions[k]);
+            const int row = split.row(positions[k], column);
+            reinterpret_cast<Uint32*>(origin + static_cast<std::ptrdiff_t>(row) * pitch)[column] =
+                opaque_argb(glyph[column][row]);
+        }
     }
 }
 
@@ -128,8 +287,32 @@ qkfAtlas* qkf_atlas_create(SDL_Renderer* renderer, const qkFont* font) {
         return nullptr;
     }
     atlas->renderer = renderer;
+    const bool drawable = font->width > 0 && font->height > 0;
+    if (drawable && (font->width > kMaxFontSide || font->height > kMaxFontSide)) {
+        delete atlas;
+        SDL_SetError("qkf_atlas_create: the font is larger than %d pixels a side", kMaxFontSide);
+        return nullptr;
+    }
+    InkMap ink;
+    std::unique_ptr<std::uint16_t[]> positions;  // one glyph's ink at a time
+    if (drawable) {
+        positions.reset(new (std::nothrow) std::uint16_t[static_cast<std::size_t>(font->width) *
+                                                   static_cast<std::size_t>(font->height) +
+                                               64]);
+        if (positions == nullptr || !ink.make(*font)) {
+            delete atlas;
+            SDL_OutOfMemory();
+            return nullptr;
+        }
+    }
     for (int code = 0; code < kGlyphSlots; ++code) {
-        atlas->boxes[code] = glyph_box(*font, code);
+        if (font->glyphs[code] != nullptr) {
+            if (drawable) {
+                atlas->boxes[code] = glyph_box(*font, ink, code);
+            } else {
+                atlas->boxes[code].hasGlyph = true;
+            }
+        }
     }
     if (font->width <= 0 || font->height <= 0) {
         return atlas;  // nothing to draw, so no texture
@@ -149,7 +332,7 @@ qkfAtlas* qkf_atlas_create(SDL_Renderer* renderer, const qkFont* font) {
         std::memset(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch, 0,
                     static_cast<std::size_t>(atlas->textureWidth) * sizeof(Uint32));
     }
-    fill_atlas(*font, atlas->boxes, static_cast<Uint8*>(pixels), pitch);
+    fill_atlas(*font, atlas->boxes, ink, positions.get(), static_cast<Uint8*>(pixels), pitch);
     SDL_UnlockTexture(atlas->texture);
     if (SDL_SetTextureBlendMode(atlas->texture, SDL_BLENDMODE_BLEND) != 0) {
         qkf_atlas_destroy(atlas);

@@ -201,7 +201,5 @@ int main(int argc, char** argv) {
                                  // no path that draws the text can reach 0.2 here.
                                  {"BM_RendererPath/manual_time", "BM_TtfTextureEachFrame/manual_time", 0.5},
                                  {"BM_RendererPath/manual_time", "BM_TtfCachedTexture/manual_time", 1.5},
-                                 // FIXME: the aim is 2.0; it measures 1.4 to 2.2 from run
-                                 // to run, so the target holds 2.5 until it is met with room.
-                                 {"BM_AtlasCreate/manual_time", "BM_ReadFont/manual_time", 2.5}});
+                                 {"BM_AtlasCreate/manual_time", "BM_ReadFont/manual_time", 2.0}});
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "printtext_reference.h"
@@ -163,6 +164,50 @@ TEST_F(GlyphAtlasTest, TheAtlasKeepsItsOwnCopyAndAnEmptyFontDrawsNothing) {
     qkf_atlas_destroy(empty);
     EXPECT_EQ(qkf_atlas_create(nullptr, &font_), nullptr);
     EXPECT_NE(qkf_render_text(nullptr, nullptr, 0, 0, "a"), 0);
+}
+
+// The atlas finds ink by its position in the glyph, column * height + row:
+// the largest font's last positions, a glyph whose column references were
+// rearranged (so its columns are not back to back) and a font above the
+// largest side, which has no positions that fit.
+TEST(GlyphAtlasPositions, LargestFontAndRearrangedColumnsDrawAsTheSurfacePrinter) {
+    struct Case {
+        const char* name;
+        int side;
+        bool rearrange;
+    };
+    const Case cases[] = {{"largest", kMaxFontSide, false}, {"rearranged", 23, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qkFont font{};
+        init_font(&font, c.side, c.side, 7);
+        font.transparent = 7;
+        fill_test_glyphs(&font, 11u);
+        font.glyphs['j'][c.side - 1][c.side - 1] = 0x00FF00;  // the glyph's very last value
+        if (c.rearrange) {
+            std::swap(font.glyphs['j'][0], font.glyphs['j'][4]);
+        }
+        RenderCanvas rendered(3 * c.side + 8, c.side + 4);
+        RenderCanvas printed(3 * c.side + 8, c.side + 4);
+        ASSERT_TRUE(rendered.made()) << SDL_GetError();
+        qkfAtlas* atlas = qkf_atlas_create(rendered.renderer(), &font);
+        ASSERT_NE(atlas, nullptr) << SDL_GetError();
+        ASSERT_EQ(qkf_render_text(atlas, nullptr, 2, 1, "jHj"), 0) << SDL_GetError();
+        qkf_print_text(&font, nullptr, printed.surface(), 2, 1, "jHj");
+        EXPECT_TRUE(rendered.read_back() == printed.surface_pixels());
+        qkf_atlas_destroy(atlas);
+        if (c.rearrange) {
+            std::swap(font.glyphs['j'][0], font.glyphs['j'][4]);
+        }
+        free_font(&font);
+    }
+
+    qkFont oversized{};
+    init_font(&oversized, kMaxFontSide + 1, 2, 0);
+    RenderCanvas canvas(8, 8);
+    EXPECT_EQ(qkf_atlas_create(canvas.renderer(), &oversized), nullptr);
+    EXPECT_NE(std::string(SDL_GetError()).find("larger than"), std::string::npos);
+    free_font(&oversized);
 }
 
 }  // namespace
