@@ -177,15 +177,16 @@ TEST(GlyphAtlasPositions, LargestFontAndRearrangedColumnsDrawAsTheSurfacePrinter
         bool rearrange;
     };
     const Case cases[] = {{"largest", kMaxFontSide, false}, {"rearranged", 23, true}};
+    constexpr int kJ = 'j';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         qkFont font{};
         init_font(&font, c.side, c.side, 7);
         font.transparent = 7;
         fill_test_glyphs(&font, 11u);
-        font.glyphs['j'][c.side - 1][c.side - 1] = 0x00FF00;  // the glyph's very last value
+        font.glyphs[kJ][c.side - 1][c.side - 1] = 0x00FF00;  // the glyph's very last value
         if (c.rearrange) {
-            std::swap(font.glyphs['j'][0], font.glyphs['j'][4]);
+            std::swap(font.glyphs[kJ][0], font.glyphs[kJ][4]);
         }
         RenderCanvas rendered(3 * c.side + 8, c.side + 4);
         RenderCanvas printed(3 * c.side + 8, c.side + 4);
@@ -197,7 +198,7 @@ TEST(GlyphAtlasPositions, LargestFontAndRearrangedColumnsDrawAsTheSurfacePrinter
         EXPECT_TRUE(rendered.read_back() == printed.surface_pixels());
         qkf_atlas_destroy(atlas);
         if (c.rearrange) {
-            std::swap(font.glyphs['j'][0], font.glyphs['j'][4]);
+            std::swap(font.glyphs[kJ][0], font.glyphs[kJ][4]);
         }
         free_font(&font);
     }
