@@ -40,7 +40,8 @@ QKF_API void qkf_print_text(const qkFont* font, const qkfLayout* layout, SDL_Sur
    renderer. */
 typedef struct qkfAtlas qkfAtlas;
 
-/* Null with SDL's reason in SDL_GetError() when the texture cannot be made. */
+/* Null with SDL's reason in SDL_GetError() when the texture cannot be made or
+   the font is larger than QKF_MAX_FONT_SIDE pixels a side. */
 QKF_API qkfAtlas* qkf_atlas_create(SDL_Renderer* renderer, const qkFont* font);
 QKF_API void qkf_atlas_destroy(qkfAtlas* atlas);
 /* Multiplies every drawn pixel's colour by (r, g, b) / 255; 255, 255, 255 (the
