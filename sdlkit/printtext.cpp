@@ -175,15 +175,31 @@ class RawList {
     std::size_t capacity_ = 0;
 };
 
+// The usual glyph: one value at every place. Kept out of line so that the
+// loop has its own registers; inlined into the printer's loop, which holds
+// many values, it reloaded its end and origin from the stack at every store.
+template <typename Pixel>
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+void store_one_value(Uint8* origin, const std::int32_t* offsets, std::size_t count, Pixel pixel) {
+    for (std::size_t k = 0; k < count; ++k) {
+        std::memcpy(origin + offsets[k], &pixel, sizeof pixel);
+    }
+}
+
 class DirectTarget {
   public:
     // Fonts larger than the file format allows keep to the per-pixel path, so
-    // every offset fits its 32 bits.
+    // every offset fits its 32 bits; so do fonts wider than a row of the
+    // surface, whose glyphs never fit it, so that an offset's row is the
+    // offset divided by the pitch.
     static bool suits(const SDL_Surface* screen, int width, int height) {
         const int bytes = screen->format->BytesPerPixel;
         const bool mustLock = screen->offset != 0 || (screen->flags & kMustLockFlags) != 0;
         return !mustLock && (bytes == 1 || bytes == 2 || bytes == 4) && width <= kMaxFontSide &&
-               height <= kMaxFontSide && screen->pixels != nullptr;
+               height <= kMaxFontSide && screen->pixels != nullptr &&
+               width * bytes <= screen->pitch;
     }
 
     DirectTarget(SDL_Surface* screen, int width, int height, int transparent)
@@ -234,20 +250,18 @@ class DirectTarget {
   private:
     template <typename Pixel>
     void store(Uint8* origin, const GlyphInk& ink, PixelMapper& mapper) const {
-        const std::int32_t* offsets = offsets_.data();
-        const int* values = values_.data() + ink.valueBegin - ink.begin;
-        if (ink.begin == ink.end) {
+        const std::int32_t* offsets = offsets_.data() + ink.begin;
+        const int* values = values_.data() + ink.valueBegin;
+        const std::size_t count = ink.end - ink.begin;
+        if (count == 0) {
             return;
         }
         if (ink.oneColour) {
-            const Pixel pixel = static_cast<Pixel>(mapper.map(values[ink.begin]));
-            for (std::size_t k = ink.begin; k < ink.end; ++k) {
-                std::memcpy(origin + offsets[k], &pixel, sizeof pixel);
-            }
+            store_one_value(origin, offsets, count, static_cast<Pixel>(mapper.map(values[0])));
             return;
         }
         PixelMapper local = mapper;  // kept out of memory the stores may alias
-        for (std::size_t k = ink.begin; k < ink.end; ++k) {
+        for (std::size_t k = 0; k < count; ++k) {
             const Pixel pixel = static_cast<Pixel>(local.map(values[k]));
             std::memcpy(origin + offsets[k], &pixel, sizeof pixel);
         }
@@ -258,58 +272,88 @@ class DirectTarget {
         ink.found = true;
         ink.begin = offsets_.size();
         ink.valueBegin = values_.size();
+        ink_scan::InkBits bits;
+        std::int32_t farthest = -1;  // the largest offset found: it lies on the lowest row
         if (contiguous) {
-            find_run(ink, glyph[0], 0, width_ * height_);
+            find_run(ink, bits, farthest, glyph[0], 0, width_ * height_);
         } else {
             for (int i = 0; i < width_; ++i) {
-                find_run(ink, glyph[i], i, height_);
+                find_run(ink, bits, farthest, glyph[i], i, height_);
             }
         }
         ink.end = offsets_.size();
-        if (ink.oneColour && ink.end > ink.begin) {
-            values_.shrink_to(ink.valueBegin + 1);
+        if (farthest >= 0) {
+            ink.lowestRow = farthest / screen_->pitch;
         }
     }
 
     // Appends the ink of `count` values that start at row 0 of `firstColumn`.
-    void find_run(GlyphInk& ink, const int* values, int firstColumn, int count) {
+    // A glyph in one value keeps that value once; otherwise every pixel's.
+    void find_run(GlyphInk& ink, ink_scan::InkBits& bits, std::int32_t& farthest,
+                  const int* values, int firstColumn, int count) {
         if (positions_.size() < static_cast<std::size_t>(count) + ink_scan::kPositionSlack) {
             positions_.resize(static_cast<std::size_t>(count) + ink_scan::kPositionSlack);
         }
-        const int found = ink_scan::ink_positions(values, count, transparent_, positions_.data());
+        const int found =
+            ink_scan::ink_positions(values, count, transparent_, positions_.data(), &bits);
         if (found == 0) {
             return;
         }
+        const std::size_t inkBefore = offsets_.size() - ink.begin;  // earlier runs' ink
         std::int32_t* offsets = offsets_.reserve_more(static_cast<std::size_t>(found));
-        int* inkValues = values_.reserve_more(static_cast<std::size_t>(found));
         // Locals, not members: the stores below could alias the members.
         const std::uint16_t* positions = positions_.data();
-        const std::int32_t pitch = screen_->pitch;
-        const std::int32_t bytes = screen_->format->BytesPerPixel;
-        const std::int32_t height = height_;
-        const std::uint64_t reciprocal = reciprocal_;
-        const std::int32_t firstOffset = firstColumn * bytes;
-        int lowestRow = ink.lowestRow;
+        const std::int32_t* places = places_of_positions();
+        const std::int32_t firstOffset = firstColumn * screen_->format->BytesPerPixel;
+        std::int32_t far = farthest;
         for (int n = 0; n < found; ++n) {
-            const std::uint32_t position = positions[n];
-            const auto column = static_cast<std::int32_t>((position * reciprocal) >> 32);
-            const std::int32_t row = static_cast<std::int32_t>(position) - column * height;
-            offsets[n] = firstOffset + column * bytes + row * pitch;
-            inkValues[n] = values[position];
-            lowestRow = row > lowestRow ? row : lowestRow;
+            const std::int32_t offset = firstOffset + places[positions[n]];
+            offsets[n] = offset;
+            far = offset > far ? offset : far;
         }
-        const int firstValue =
-            values_.size() > ink.valueBegin ? values_.data()[ink.valueBegin] : inkValues[0];
-        unsigned differs = 0;
-        for (int n = 0; n < found; ++n) {
-            differs |= static_cast<unsigned>(inkValues[n] ^ firstValue);
-        }
-        const bool oneColour = ink.oneColour && differs == 0;
         offsets_.grow_by(static_cast<std::size_t>(found));
-        values_.grow_by(static_cast<std::size_t>(found));
-        ink.oneColour = oneColour;
-        ink.lowestRow = lowestRow;
+        farthest = far;
         ink.advance = firstColumn + column_of(positions[found - 1]);
+        if (bits.one_value()) {
+            if (values_.size() == ink.valueBegin) {
+                *values_.reserve_more(1) = values[positions[0]];
+                values_.grow_by(1);
+            }
+            return;
+        }
+        if (ink.oneColour && inkBefore > 0) {
+            // The earlier runs were all in one value, kept once: spell it out.
+            const int earlier = values_.data()[ink.valueBegin];
+            values_.shrink_to(ink.valueBegin);
+            std::fill_n(values_.reserve_more(inkBefore), inkBefore, earlier);
+            values_.grow_by(inkBefore);
+        }
+        ink.oneColour = false;
+        int* inkValues = values_.reserve_more(static_cast<std::size_t>(found));
+        for (int n = 0; n < found; ++n) {
+            inkValues[n] = values[positions[n]];
+        }
+        values_.grow_by(static_cast<std::size_t>(found));
+    }
+
+    // The byte offset of each position in a glyph (column after column) from
+    // its top-left pixel, made once a call when the first ink is found: it
+    // turns a found position into a place with one look-up.
+    const std::int32_t* places_of_positions() {
+        if (!places_) {
+            const std::int32_t bytes = screen_->format->BytesPerPixel;
+            const std::int32_t pitch = screen_->pitch;
+            const std::int32_t height = height_;
+            places_.reset(new std::int32_t[static_cast<std::size_t>(width_) * height_]);
+            std::int32_t* place = places_.get();
+            for (std::int32_t column = 0; column < width_; ++column) {
+                for (std::int32_t row = 0; row < height; ++row) {
+                    place[row] = column * bytes + row * pitch;
+                }
+                place += height;
+            }
+        }
+        return places_.get();
     }
 
     // The column of a position in a glyph, position / height, by multiplying
@@ -325,6 +369,7 @@ class DirectTarget {
     int transparent_;
     std::uint64_t reciprocal_;
     std::vector<std::uint16_t> positions_;  // the ink of the run being found
+    std::unique_ptr<std::int32_t[]> places_;
     RawList<std::int32_t> offsets_;
     RawList<int> values_;
     GlyphInk inks_[kGlyphSlots];
