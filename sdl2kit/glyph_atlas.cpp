@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "glyph_scan_internal.h"
+#include "glyph_walk_internal.h"
 #include "print_buffer_internal.h"
 #include "qkfont_sdl2.h"
 #include "text_pen_internal.h"
@@ -44,7 +44,7 @@ GlyphBox glyph_box(const qkFont& font, int code) {
     }
     box.firstColumn = font.width;
     box.firstRow = font.height;
-    qkf_sdl2::for_each_ink(font, code, [&box](int column, int row, int) {
+    glyph_walk::for_each_ink(font, code, [&box](int column, int row, int) {
         box.firstColumn = std::min(box.firstColumn, column);
         box.firstRow = std::min(box.firstRow, row);
         box.ink.lastColumn = column;
@@ -86,7 +86,7 @@ void fill_atlas(const qkFont& font, const GlyphBox* boxes, Uint8* pixels, int pi
         }
         const int left = box.atlasX - box.firstColumn;
         const int top = box.atlasY - box.firstRow;
-        qkf_sdl2::for_each_ink(font, code, [&](int column, int row, int value) {
+        glyph_walk::for_each_ink(font, code, [&](int column, int row, int value) {
             const Uint32 rgb = static_cast<Uint32>(getRval(value)) << 16 |
                                static_cast<Uint32>(getGval(value)) << 8 |
                                static_cast<Uint32>(getBval(value));
