@@ -7,32 +7,24 @@
 
 #include "glyph_ink_lists_internal.h"
 #include "glyph_walk_internal.h"
+#include "text_pen_internal.h"
 
 namespace {
 
-constexpr unsigned char kNewline = '\n';
-
 using PixelMapper = glyph_ink::PixelMapper<SDL_PixelFormat>;
-
-// Where the next glyph goes, and what the glyphs drawn so far in this call left.
-struct Pen {
-    int x;
-    int y;
-    int advance;
-    int lineHeight;
-};
 
 // The per-pixel path: the glyph's ink through setPixel, in the glyph's own
 // column-then-row order, which a surface that must be locked makes visible.
-void draw_glyph(SDL_Surface* screen, PixelMapper& mapper, Pen& pen, const qkFont& font,
-                int code) {
+// Gives what the glyph left for the pen.
+qkf_internal::GlyphInk draw_glyph(SDL_Surface* screen, PixelMapper& mapper, const qkFont& font,
+                                  int code, int penX, int penY) {
+    qkf_internal::GlyphInk ink;
     glyph_walk::for_each_ink(font, code, [&](int column, int row, int value) {
-        qkHwnd::setPixel(screen, pen.x + column, pen.y + row, mapper.map(value));
-        pen.advance = column;
-        if (row > pen.lineHeight) {
-            pen.lineHeight = row;
-        }
+        qkHwnd::setPixel(screen, penX + column, penY + row, mapper.map(value));
+        ink.lastColumn = column;
+        ink.lowestRow = row > ink.lowestRow ? row : ink.lowestRow;
     });
+    return ink;
 }
 
 // The direct path, for surfaces that need no lock: nobody can see the order of
@@ -61,30 +53,26 @@ class DirectTarget {
     }
 
     // Draws a glyph that lies wholly inside the surface, or wholly outside it,
-    // and moves the pen's advance and line height as the per-pixel path would.
-    void draw(PixelMapper& mapper, Pen& pen, int code) {
+    // and gives what it left for the pen, as the per-pixel path would.
+    qkf_internal::GlyphInk draw(PixelMapper& mapper, int code, int penX, int penY) {
         const glyph_ink::GlyphInk& ink = lists_.ink_of(code);
-        if (ink.advance >= 0) {
-            pen.advance = ink.advance;
-            pen.lineHeight = ink.lowestRow > pen.lineHeight ? ink.lowestRow : pen.lineHeight;
+        if (!misses(penX, penY)) {
+            Uint8* origin = static_cast<Uint8*>(screen_->pixels) +
+                            static_cast<std::ptrdiff_t>(penY) * screen_->pitch +
+                            static_cast<std::ptrdiff_t>(penX) * screen_->format->BytesPerPixel;
+            switch (screen_->format->BytesPerPixel) {
+                case 1:
+                    lists_.store<Uint8>(origin, ink, mapper);
+                    break;
+                case 2:
+                    lists_.store<Uint16>(origin, ink, mapper);
+                    break;
+                default:
+                    lists_.store<Uint32>(origin, ink, mapper);
+                    break;
+            }
         }
-        if (misses(pen.x, pen.y)) {
-            return;
-        }
-        Uint8* origin = static_cast<Uint8*>(screen_->pixels) +
-                        static_cast<std::ptrdiff_t>(pen.y) * screen_->pitch +
-                        static_cast<std::ptrdiff_t>(pen.x) * screen_->format->BytesPerPixel;
-        switch (screen_->format->BytesPerPixel) {
-            case 1:
-                lists_.store<Uint8>(origin, ink, mapper);
-                break;
-            case 2:
-                lists_.store<Uint16>(origin, ink, mapper);
-                break;
-            default:
-                lists_.store<Uint32>(origin, ink, mapper);
-                break;
-        }
+        return qkf_internal::GlyphInk{ink.advance, ink.lowestRow};
     }
 
   private:
@@ -93,6 +81,29 @@ class DirectTarget {
     int height_;
     glyph_ink::InkLists lists_;
 };
+
+void print_text(const qkFont& font, const qkfLayout* layout, SDL_Surface* screen, int x, int y,
+                const char* text) {
+    qkf_internal::TextPen pen(layout, x, y);
+    PixelMapper mapper(screen->format);
+    // Without locks no one sees the order of the stores, only the picture, so
+    // glyphs wholly inside such a surface are stored directly; every other
+    // glyph, and every glyph of a surface that must be locked, goes through
+    // setPixel pixel by pixel in the rules' order.
+    const bool direct = DirectTarget::suits(screen, font.width, font.height);
+    DirectTarget target(screen, font);
+    for (const char* cursor = text; *cursor != '\0'; ++cursor) {
+        const unsigned char code = static_cast<unsigned char>(*cursor);
+        if (!pen.place(code, qkf_internal::has_glyph(font, code))) {
+            continue;
+        }
+        if (direct && (target.holds(pen.x(), pen.y()) || target.misses(pen.x(), pen.y()))) {
+            pen.drew(target.draw(mapper, code, pen.x(), pen.y()));
+        } else {
+            pen.drew(draw_glyph(screen, mapper, font, code, pen.x(), pen.y()));
+        }
+    }
+}
 
 }  // namespace
 
@@ -109,31 +120,13 @@ void SDL_printtextf(qkFont* font, qkHwnd* hwnd, int x, int y, const char* format
     if (written < 0) {
         return;
     }
+    print_text(*font, nullptr, screen, x, y, text);
+}
 
-    Pen pen{x, y, 0, 0};
-    PixelMapper mapper(screen->format);
-    // Without locks no one sees the order of the stores, only the picture, so
-    // glyphs wholly inside such a surface are stored directly; every other
-    // glyph, and every glyph of a surface that must be locked, goes through
-    // setPixel pixel by pixel in the rules' order.
-    const bool direct = DirectTarget::suits(screen, font->width, font->height);
-    DirectTarget target(screen, *font);
-
-    for (const char* cursor = text; *cursor != '\0'; ++cursor) {
-        const unsigned char code = static_cast<unsigned char>(*cursor);
-        if (code == kNewline) {
-            pen.x = x;
-            pen.y += pen.lineHeight;
-            continue;
-        }
-        if (code >= kGlyphSlots || font->glyphs[code] == nullptr) {
-            continue;
-        }
-        if (direct && (target.holds(pen.x, pen.y) || target.misses(pen.x, pen.y))) {
-            target.draw(mapper, pen, code);
-        } else {
-            draw_glyph(screen, mapper, pen, *font, code);
-        }
-        pen.x += pen.advance;
+void SDL_printtext(const qkFont* font, const qkfLayout* layout, qkHwnd* hwnd, int x, int y,
+                   const char* text) {
+    if (font == nullptr || hwnd == nullptr || hwnd->screen == nullptr || text == nullptr) {
+        return;
     }
+    print_text(*font, layout, hwnd->screen, x, y, text);
 }
