@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "glyph_scan_internal.h"
+#include "glyph_walk_internal.h"
 #include "print_buffer_internal.h"
 #include "qkfont_sdl2.h"
 #include "text_pen_internal.h"
@@ -85,7 +85,7 @@ class InkMap {
                 continue;
             }
             const int* values = font.glyphs[code][0];
-            if (!qkf_sdl2::columns_back_to_back(font.glyphs[code], font.width, font.height)) {
+            if (!glyph_walk::columns_back_to_back(font.glyphs[code], font.width, font.height)) {
                 if (gathered == nullptr) {
                     gathered.reset(new (std::nothrow) int[static_cast<std::size_t>(glyphValues_)]);
                     if (gathered == nullptr) {

@@ -2,21 +2,18 @@
 // value is mapped to the surface's format and stored straight into its pixels.
 // The glyph order and the pen follow the SDL 1.2 printer, so both draw the same
 // picture.
-#include <algorithm>
 #include <cstdarg>
-#include <cstdint>
+#include <cstddef>
 
-#include <iterator>
-#include <vector>
-
-#include "glyph_scan_internal.h"
+#include "glyph_ink_lists_internal.h"
+#include "glyph_walk_internal.h"
 #include "print_buffer_internal.h"
 #include "qkfont_sdl2.h"
 #include "text_pen_internal.h"
 
 namespace {
 
-using qkf_internal::GlyphInk;
+using ColourMapper = glyph_ink::PixelMapper<SDL_PixelFormat>;
 
 // Stores pixels already in the surface's format; the caller has checked the
 // position against the clip rectangle.
@@ -37,112 +34,68 @@ void store_pixel(Uint8* row, int x, Uint32 pixel) {
     }
 }
 
-// A run of one colour, the usual case for a font, maps only once.
-class ColourMapper {
-  public:
-    explicit ColourMapper(const SDL_PixelFormat* format)
-        : format_(format), lastValue_(0), lastPixel_(map_rgb(0)) {}
-
-    Uint32 map(int value) {
-        if (value != lastValue_) {
-            lastPixel_ = map_rgb(value);
-            lastValue_ = value;
-        }
-        return lastPixel_;
-    }
-
-  private:
-    Uint32 map_rgb(int value) const {
-        return SDL_MapRGB(format_, static_cast<Uint8>(getRval(value)),
-                          static_cast<Uint8>(getGval(value)), static_cast<Uint8>(getBval(value)));
-    }
-
-    const SDL_PixelFormat* format_;
-    int lastValue_;
-    Uint32 lastPixel_;
-};
-
-struct InkPoint {
-    int column;
-    int row;
-    Uint32 pixel;
-};
-
-// Each glyph a text uses, scanned once per call into its ink points already
-// mapped to the surface's format: text repeats letters, and drawing a glyph
-// again then costs only its ink.
-class GlyphPoints {
-  public:
-    GlyphPoints(const qkFont& font, const SDL_PixelFormat* format)
-        : font_(font), mapper_(format) {
-        std::fill(std::begin(start_), std::end(start_), -1);  // not scanned yet
-    }
-
-    struct Glyph {
-        const InkPoint* points;
-        int count;
-        GlyphInk ink;
-    };
-
-    Glyph operator()(int code) {
-        if (start_[code] < 0) {
-            start_[code] = static_cast<int>(points_.size());
-            GlyphInk& ink = ink_[code];
-            qkf_sdl2::for_each_ink(font_, code, [&](int column, int row, int value) {
-                points_.push_back(InkPoint{column, row, mapper_.map(value)});
-                ink.lastColumn = column;
-                if (row > ink.lowestRow) {
-                    ink.lowestRow = row;
-                }
-            });
-            count_[code] = static_cast<int>(points_.size()) - start_[code];
-        }
-        return Glyph{points_.data() + start_[code], count_[code], ink_[code]};
-    }
-
-  private:
-    const qkFont& font_;
-    ColourMapper mapper_;
-    std::vector<InkPoint> points_;
-    int start_[kGlyphSlots];
-    int count_[kGlyphSlots] = {};
-    GlyphInk ink_[kGlyphSlots];
-};
-
-// Draws a glyph's ink points at the pen, clipped to the rectangle unless the
-// whole glyph cell lies inside it.
+// The glyph's ink walked pixel by pixel, each clipped to the rectangle: for a
+// glyph across the clip rectangle's edge, and for surfaces the ink lists do not
+// take. Gives what the glyph left for the pen.
 template <int Bytes>
-void draw_points(SDL_Surface* surface, const GlyphPoints::Glyph& glyph, int penX, int penY,
-                 int width, int height) {
+qkf_internal::GlyphInk draw_walked(SDL_Surface* surface, ColourMapper& mapper,
+                                   const qkFont& font, int code, int penX, int penY) {
     const SDL_Rect& clip = surface->clip_rect;
     Uint8* pixels = static_cast<Uint8*>(surface->pixels);
     const int pitch = surface->pitch;
-    const bool inside = penX >= clip.x && penY >= clip.y && penX + width <= clip.x + clip.w &&
-                        penY + height <= clip.y + clip.h;
-    for (int i = 0; i < glyph.count; ++i) {
-        const InkPoint& point = glyph.points[i];
-        const int x = penX + point.column;
-        const int y = penY + point.row;
-        if (!inside &&
-            (x < clip.x || y < clip.y || x >= clip.x + clip.w || y >= clip.y + clip.h)) {
-            continue;
+    qkf_internal::GlyphInk ink;
+    glyph_walk::for_each_ink(font, code, [&](int column, int row, int value) {
+        ink.lastColumn = column;
+        ink.lowestRow = row > ink.lowestRow ? row : ink.lowestRow;
+        const int x = penX + column;
+        const int y = penY + row;
+        if (x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h) {
+            store_pixel<Bytes>(pixels + static_cast<std::ptrdiff_t>(y) * pitch, x,
+                               mapper.map(value));
         }
-        store_pixel<Bytes>(pixels + static_cast<std::ptrdiff_t>(y) * pitch, x, point.pixel);
-    }
+    });
+    return ink;
 }
 
 template <int Bytes>
 void print_text(const qkFont& font, const qkfLayout* layout, SDL_Surface* surface, int x, int y,
                 const char* text) {
-    GlyphPoints pointsOf(font, surface->format);
+    ColourMapper mapper(surface->format);
     qkf_internal::TextPen pen(layout, x, y);
+    const bool listed = Bytes != 3 && glyph_ink::InkLists::suits(Bytes, surface->pitch,
+                                                                 font.width, font.height);
+    glyph_ink::InkLists lists(font, Bytes, surface->pitch);
+    const SDL_Rect& clip = surface->clip_rect;
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
         const unsigned char code = static_cast<unsigned char>(*cursor);
-        if (pen.place(code, qkf_internal::has_glyph(font, code))) {
-            const GlyphPoints::Glyph glyph = pointsOf(code);
-            draw_points<Bytes>(surface, glyph, pen.x(), pen.y(), font.width, font.height);
-            pen.drew(glyph.ink);
+        if (!pen.place(code, qkf_internal::has_glyph(font, code))) {
+            continue;
         }
+        const int penX = pen.x();
+        const int penY = pen.y();
+        const bool inside = penX >= clip.x && penY >= clip.y &&
+                            penX + font.width <= clip.x + clip.w &&
+                            penY + font.height <= clip.y + clip.h;
+        const bool outside = penX >= clip.x + clip.w || penY >= clip.y + clip.h ||
+                             penX + font.width <= clip.x || penY + font.height <= clip.y;
+        if (!listed || !(inside || outside)) {
+            pen.drew(draw_walked<Bytes>(surface, mapper, font, code, penX, penY));
+            continue;
+        }
+        const glyph_ink::GlyphInk& ink = lists.ink_of(code);
+        if (inside) {
+            Uint8* origin = static_cast<Uint8*>(surface->pixels) +
+                            static_cast<std::ptrdiff_t>(penY) * surface->pitch +
+                            static_cast<std::ptrdiff_t>(penX) * Bytes;
+            if constexpr (Bytes == 1) {
+                lists.store<Uint8>(origin, ink, mapper);
+            } else if constexpr (Bytes == 2) {
+                lists.store<Uint16>(origin, ink, mapper);
+            } else if constexpr (Bytes == 4) {
+                lists.store<Uint32>(origin, ink, mapper);
+            }
+        }
+        pen.drew(qkf_internal::GlyphInk{ink.advance, ink.lowestRow});
     }
 }
 

@@ -15,6 +15,12 @@
 #if defined(__GNUC__) || defined(__clang__)
 #define QKF_INK_SCAN_VECTOR 1
 #endif
+// AVX2 is taken only where the processor says it has it, so the build keeps
+// its baseline target.
+#if QKF_INK_SCAN_SSE2 && QKF_INK_SCAN_VECTOR && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define QKF_INK_SCAN_AVX2 1
+#endif
 
 namespace ink_scan {
 
@@ -151,12 +157,154 @@ inline constexpr BitPositions kBitPositions = make_bit_positions();
 // Room ink_positions needs beyond `count` entries: it writes eight at a time.
 constexpr int kPositionSlack = 2 * kStep;
 
+// What the ink values of a run have in common: the OR and the AND of all of
+// them. They are equal exactly when every ink value is the same, the usual
+// case for a font, which a printer then maps once.
+struct InkBits {
+    std::uint32_t any = 0;
+    std::uint32_t all = ~0u;
+    bool one_value() const { return any == all; }
+};
+
+// Steps compared before their positions are written out: a block of 64 steps
+// has one word saying which of them hold ink.
+constexpr int kBlockSteps = 64;
+
+// Fills masks[s] for each step of the first `count` values (at most
+// kBlockSteps steps; the last may be short and nothing past `count` is read),
+// folds their ink values into `bits`, and returns the word of steps with ink.
+inline std::uint64_t block_masks_portable(const int* values, int count, int transparent,
+                                          std::uint32_t* masks, InkBits* bits) {
+    std::uint64_t inked = 0;
+    std::uint32_t any = bits->any;
+    std::uint32_t all = bits->all;
+    for (int step = 0; step * kStep < count; ++step) {
+        const int at = step * kStep;
+        const std::uint32_t mask = ink_mask_of_first(values + at, count - at, transparent);
+        masks[step] = mask;
+        inked |= static_cast<std::uint64_t>(mask != 0) << step;
+        for (std::uint32_t ink = mask; ink != 0; ink &= ink - 1u) {
+            const auto value = static_cast<std::uint32_t>(values[at + lowest_bit(ink)]);
+            any |= value;
+            all &= value;
+        }
+    }
+    bits->any = any;
+    bits->all = all;
+    return inked;
+}
+
+#if QKF_INK_SCAN_SSE2
+// Whole steps by SSE2; a transparent lane adds 0 to the OR and all ones to the
+// AND, so only ink changes them.
+inline std::uint64_t block_masks_sse2(const int* values, int count, int transparent,
+                                      std::uint32_t* masks, InkBits* bits) {
+    const __m128i key = _mm_set1_epi32(transparent);
+    __m128i any = _mm_setzero_si128();
+    __m128i all = _mm_set1_epi32(-1);
+    std::uint64_t inked = 0;
+    int step = 0;
+    for (; (step + 1) * kStep <= count; ++step) {
+        const __m128i* in = reinterpret_cast<const __m128i*>(values + step * kStep);
+        __m128i equal[4];
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m128i lanes = _mm_loadu_si128(in + quarter);
+            equal[quarter] = _mm_cmpeq_epi32(lanes, key);
+            any = _mm_or_si128(any, _mm_andnot_si128(equal[quarter], lanes));
+            all = _mm_and_si128(all, _mm_or_si128(equal[quarter], lanes));
+        }
+        const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(equal[0], equal[1]),
+                                               _mm_packs_epi32(equal[2], equal[3]));
+        const std::uint32_t mask = ~static_cast<std::uint32_t>(_mm_movemask_epi8(packed)) & 0xFFFFu;
+        masks[step] = mask;
+        inked |= static_cast<std::uint64_t>(mask != 0) << step;
+    }
+    std::uint32_t anyLanes[4];
+    std::uint32_t allLanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(anyLanes), any);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(allLanes), all);
+    for (int lane = 0; lane < 4; ++lane) {
+        bits->any |= anyLanes[lane];
+        bits->all &= allLanes[lane];
+    }
+    if (step * kStep < count) {
+        inked |= block_masks_portable(values + step * kStep, count - step * kStep, transparent,
+                                      masks + step, bits)
+                 << step;
+    }
+    return inked;
+}
+#endif
+
+#if QKF_INK_SCAN_AVX2
+// The same with eight values a comparison, for processors that have AVX2; the
+// caller asks the processor first.
+__attribute__((target("avx2"))) inline std::uint64_t block_masks_avx2(const int* values,
+                                                                      int count, int transparent,
+                                                                      std::uint32_t* masks,
+                                                                      InkBits* bits) {
+    const __m256i key = _mm256_set1_epi32(transparent);
+    __m256i any = _mm256_setzero_si256();
+    __m256i all = _mm256_set1_epi32(-1);
+    std::uint64_t inked = 0;
+    int step = 0;
+    for (; (step + 1) * kStep <= count; ++step) {
+        const __m256i* in = reinterpret_cast<const __m256i*>(values + step * kStep);
+        const __m256i low = _mm256_loadu_si256(in);
+        const __m256i high = _mm256_loadu_si256(in + 1);
+        const __m256i equalLow = _mm256_cmpeq_epi32(low, key);
+        const __m256i equalHigh = _mm256_cmpeq_epi32(high, key);
+        any = _mm256_or_si256(any, _mm256_or_si256(_mm256_andnot_si256(equalLow, low),
+                                                   _mm256_andnot_si256(equalHigh, high)));
+        all = _mm256_and_si256(all, _mm256_and_si256(_mm256_or_si256(equalLow, low),
+                                                     _mm256_or_si256(equalHigh, high)));
+        const auto same =
+            static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(equalLow))) |
+            static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(equalHigh))) << 8;
+        const std::uint32_t mask = ~same & 0xFFFFu;
+        masks[step] = mask;
+        inked |= static_cast<std::uint64_t>(mask != 0) << step;
+    }
+    std::uint32_t anyLanes[8];
+    std::uint32_t allLanes[8];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(anyLanes), any);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(allLanes), all);
+    for (int lane = 0; lane < 8; ++lane) {
+        bits->any |= anyLanes[lane];
+        bits->all &= allLanes[lane];
+    }
+    if (step * kStep < count) {
+        inked |= block_masks_portable(values + step * kStep, count - step * kStep, transparent,
+                                      masks + step, bits)
+                 << step;
+    }
+    return inked;
+}
+#endif
+
+// The fastest block scan this processor runs.
+inline std::uint64_t block_masks(const int* values, int count, int transparent,
+                                 std::uint32_t* masks, InkBits* bits) {
+#if QKF_INK_SCAN_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        return block_masks_avx2(values, count, transparent, masks, bits);
+    }
+#endif
+#if QKF_INK_SCAN_SSE2
+    return block_masks_sse2(values, count, transparent, masks, bits);
+#else
+    return block_masks_portable(values, count, transparent, masks, bits);
+#endif
+}
+
 // Writes the index of every value among the first `count` (at most 65536) that
-// differs from transparent, in order, and returns how many there are. Within a
-// step with ink, eight indices are written per eight values whatever their ink
-// and the cursor moves by the count, so no jump depends on single pixels, which
-// a processor cannot foresee. `out` needs room for count + kPositionSlack entries.
-inline int ink_positions(const int* values, int count, int transparent, std::uint16_t* out) {
+// differs from transparent, in order, returns how many there are, and folds
+// their values into `bits` when it is given. Within a step with ink, eight
+// indices are written per eight values whatever their ink and the cursor moves
+// by the count, so no jump depends on single pixels, which a processor cannot
+// foresee. `out` needs room for count + kPositionSlack entries.
+inline int ink_positions(const int* values, int count, int transparent, std::uint16_t* out,
+                         InkBits* bits = nullptr) {
     std::uint16_t* cursor = out;
     const auto emit = [&cursor](std::uint32_t mask, int base) {
         for (int half = 0; half < 2; ++half) {
@@ -176,21 +324,18 @@ inline int ink_positions(const int* values, int count, int transparent, std::uin
             cursor += kBitPositions.counts[byte];
         }
     };
+    InkBits unused;
+    InkBits* folded = bits != nullptr ? bits : &unused;
     // Blocks of 64 steps: first every step's mask and a word of the steps with
     // any ink, then the positions of those steps only, so the transparent
     // stretches of a large glyph cost their comparisons and nothing more.
-    constexpr int kBlockSteps = 64;
     for (int block = 0; block < count; block += kBlockSteps * kStep) {
         std::uint32_t masks[kBlockSteps];
-        std::uint64_t inked = 0;
         const int blockValues =
             count - block < kBlockSteps * kStep ? count - block : kBlockSteps * kStep;
-        for (int step = 0; step * kStep < blockValues; ++step) {
-            const int at = block + step * kStep;
-            masks[step] = ink_mask_of_first(values + at, count - at, transparent);
-            inked |= static_cast<std::uint64_t>(masks[step] != 0) << step;
-        }
-        for (; inked != 0; inked &= inked - 1u) {
+        for (std::uint64_t inked = block_masks(values + block, blockValues, transparent, masks,
+                                               folded);
+             inked != 0; inked &= inked - 1u) {
             const int step = lowest_bit64(inked);
             emit(masks[step], block + step * kStep);
         }

@@ -12,7 +12,11 @@
 //   has to do (formatting, layout, finding the ink, colour mapping, the lock
 //   test and depth dispatch of setPixel), so no printer can beat it.
 // All sides are timed by the thread's own processor clock, so other programs on
-// a shared machine cannot slow one side more than the other.
+// a shared machine cannot slow one side more than the other. Reading that clock
+// is a system call that costs 1 to 2 microseconds on a virtual machine, about
+// what the lower bound's whole frame costs, so every side times a batch of
+// kFramesPerReading frames per reading and one iteration is that batch: timed
+// one frame a reading, the clock's own cost made the bound look half as fast.
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
@@ -47,10 +51,29 @@ constexpr int kLargeSide = 60;
 constexpr int kLargeEm = 48;
 constexpr int kDemoEm = 20;
 
+constexpr int kFramesPerReading = 16;
+
 double thread_seconds() {
     timespec now;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Times kFramesPerReading calls of `frame` per iteration; false from `frame`
+// (a peer library failing) ends the benchmark with an error.
+template <typename Frame>
+void time_batches(benchmark::State& state, Frame frame) {
+    for (auto _ : state) {
+        const double start = thread_seconds();
+        for (int n = 0; n < kFramesPerReading; ++n) {
+            if (!frame()) {
+                state.SkipWithError("the frame failed");
+                return;
+            }
+            benchmark::ClobberMemory();
+        }
+        state.SetIterationTime(thread_seconds() - start);
+    }
 }
 
 [[noreturn]] void fail(const std::string& why) {
@@ -159,12 +182,10 @@ void clear_screen() {
 void BM_PrintDemoTexts(benchmark::State& state, const qkFont& font) {
     qkHwnd window{};
     window.screen = screen();
-    for (auto _ : state) {
-        const double start = thread_seconds();
+    time_batches(state, [&] {
         print_demo_texts(font, &window);
-        state.SetIterationTime(thread_seconds() - start);
-        benchmark::ClobberMemory();
-    }
+        return true;
+    });
 }
 
 // The peer: the same texts through SDL_ttf, each line rendered to a new 8-bit
@@ -273,7 +294,7 @@ class TtfPeer {
     std::vector<CachedLine> cached_;
 };
 
-// Times `draw` once a frame after `prepare` (which fills SDL_ttf's caches) has
+// Times `draw` each frame after `prepare` (which fills SDL_ttf's caches) has
 // drawn something; both return false when SDL_ttf fails.
 template <typename Prepare, typename Draw>
 void run_ttf_frames(benchmark::State& state, Prepare prepare, Draw draw) {
@@ -282,16 +303,7 @@ void run_ttf_frames(benchmark::State& state, Prepare prepare, Draw draw) {
         state.SkipWithError("SDL_ttf drew nothing");
         return;
     }
-    for (auto _ : state) {
-        const double start = thread_seconds();
-        const bool drawn = draw();
-        state.SetIterationTime(thread_seconds() - start);
-        if (!drawn) {
-            state.SkipWithError("SDL_ttf failed");
-            break;
-        }
-        benchmark::ClobberMemory();
-    }
+    time_batches(state, draw);
 }
 
 void BM_TtfSolidDemoTexts(benchmark::State& state, int em) {
@@ -381,12 +393,10 @@ void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
         return;
     }
     state.counters["pixels"] = static_cast<double>(list.size());
-    for (auto _ : state) {
-        const double start = thread_seconds();
+    time_batches(state, [&] {
         store_pixels(list);
-        state.SetIterationTime(thread_seconds() - start);
-        benchmark::ClobberMemory();
-    }
+        return true;
+    });
 }
 
 void register_benchmarks() {
@@ -421,14 +431,17 @@ void register_benchmarks() {
 // Against SDL_ttf the printer must be at least as fast with the demo's font and
 // within 1.5 times with a large one. Against SDL_ttf's lines rendered
 // beforehand and only blitted, and against the lower bound, the aim is 1.0 and
-// 3.0 times. What is left over the bound is finding each glyph's ink among its
-// transparent values once a call (a glyph's pixels are then stored from a list
-// of offsets, as the bound stores them); on a busy two-core machine that keeps
-// the printer at 1.0 to 1.7 times the cached lines and at 3.4 to 4.4 (demo
-// font) and 5 to 8 (60 x 60) times the bound. The targets below hold those
-// figures with room for a shared machine; tighten them as the printer gains.
-constexpr double kMaxRatioToCachedLines = 2.0;
-constexpr double kMaxRatioToLowerBoundDemo = 6.0;
+// 3.0 times.
+// FIXME: neither aim is reached. What is left over the bound is finding each
+// glyph's ink among its transparent values once a call: every value of every
+// distinct glyph is read (about 100 KB a frame for the demo texts, which alone
+// takes about twice the bound's whole frame), then its ink is listed as places
+// before it is stored as the bound stores it. Pinned to one processor the
+// printer runs at 1.2 to 1.4 times the cached lines and at about 8 times the
+// bound (demo font and 60 x 60 alike, the clock read once a batch). The targets
+// below hold those figures with room for a shared machine.
+constexpr double kMaxRatioToCachedLines = 1.75;
+constexpr double kMaxRatioToLowerBoundDemo = 10.0;
 constexpr double kMaxRatioToLowerBoundLarge = 10.0;
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 
 #include "qk_hwnd.h"
 #include "qkfont.h"
+#include "qkfont_layout.h"
 
 // Room for the formatted text and its terminating zero; longer text is cut.
 constexpr int kPrintTextBufferBytes = 5000;
@@ -16,3 +17,9 @@ QKF_API void SDL_printtextf(qkFont* font, qkHwnd* hwnd, int x, int y, const char
     __attribute__((format(printf, 5, 6)))
 #endif
     ;
+
+// The same for a text of any length, placed with layout options: a gap between
+// letters and a width of the blank's own (see qkfont_layout.h). A null layout
+// is the format's rule, as SDL_printtextf places text.
+QKF_API void SDL_printtext(const qkFont* font, const qkfLayout* layout, qkHwnd* hwnd, int x, int y,
+                           const char* text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_cases.h"
 #include "printtext_reference.h"
 #include "qkfont_sdl2.h"
 #include "run_process.h"
@@ -90,74 +91,13 @@ TEST(SurfacePrinter, DrawsWhatTheSdl12PrinterDraws) {
     }
 }
 
-// Small hand-drawn glyphs: '.' transparent, 'X' drawn. 'a': rightmost drawn
-// column 1, lowest row 1; 'b': column 2, row 2; the blank draws nothing.
-constexpr int kArtSide = 3;
-constexpr int kArtTransparent = 0x000102;
-struct GlyphArt {
-    unsigned char code;
-    const char* rows[kArtSide];
-};
-const GlyphArt kArt[] = {{'a', {"X..", "XX.", "..."}}, {'b', {".X.", ".X.", ".XX"}}};
-
 char art_cell(Uint32 pixel) {
-    return pixel == kUntouched ? '.' : pixel == 0x0000FF ? 'X' : '?';
+    return pixel == kUntouched ? '.' : pixel == kArtInk ? 'X' : '?';
 }
-
-struct LayoutCase {
-    const char* name;
-    const char* text;
-    qkfLayout layout;
-    std::vector<std::string> expected;  // canvas rows from the top, '.' untouched
-};
-
-// clang-format off
-const LayoutCase kLayoutCases[] = {
-    {"NoOptionsIsTheFormatRule", "aa a", {0, QKF_FORMAT_SPACE_WIDTH},
-     {"XX.X",
-      "XXXXX"}},
-    {"LetterGapSeparatesGlyphs", "aa", {2, QKF_FORMAT_SPACE_WIDTH},
-     {"X..X",
-      "XX.XX"}},
-    {"LetterGapFollowsTheBlankToo", "a a", {1, QKF_FORMAT_SPACE_WIDTH},
-     {"X...X",
-      "XX..XX"}},
-    {"SpaceWidthReplacesTheBlanksAdvance", "a a", {0, 4},
-     {"X....X",
-      "XX...XX"}},
-    {"SpaceWidthTakesNoLetterGap", "a a", {1, 3},
-     {"X....X",
-      "XX...XX"}},
-    {"SpaceWidthZeroJoinsTheWords", "a  a", {0, 0},
-     {"XX",
-      "XXX"}},
-    {"LeadingSpaceMovesByItsWidth", " a", {0, 3},
-     {"...X",
-      "...XX"}},
-    {"NegativeGapOverlaps", "ab", {-1, QKF_FORMAT_SPACE_WIDTH},
-     {"XX",
-      "XX",
-      ".XX"}},
-    {"NewlinesAreUntouched", "ab\nba", {2, 1},
-     {"X...X.",
-      "XX..X.",
-      ".X..XX",
-      ".X..XX",
-      ".XX..."}},
-};
-// clang-format on
 
 TEST(SurfacePrinter, LayoutOptionsChangeOnlyWhatTheyPromise) {
     qkFont font{};
-    init_font(&font, kArtSide, kArtSide, kArtTransparent);
-    font.transparent = kArtTransparent;
-    for (const GlyphArt& glyph : kArt) {
-        for (int y = 0; y < kArtSide; ++y) {
-            for (int x = 0; x < kArtSide; ++x) {
-                font.glyphs[glyph.code][x][y] = glyph.rows[y][x] == 'X' ? 0x0000FF : kArtTransparent;
-            }
-        }
-    }
+    make_art_font(&font);
     for (const LayoutCase& layout : kLayoutCases) {
         SCOPED_TRACE(layout.name);
         constexpr int kWidth = 8;
@@ -172,12 +112,7 @@ TEST(SurfacePrinter, LayoutOptionsChangeOnlyWhatTheyPromise) {
             }
             rows.push_back(row);
         }
-        std::vector<std::string> expected = layout.expected;
-        for (std::string& row : expected) {
-            row.resize(kWidth, '.');
-        }
-        expected.resize(kHeight, std::string(kWidth, '.'));
-        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(rows, expected_rows(layout, kWidth, kHeight));
 
         int width = -1;
         int height = -1;

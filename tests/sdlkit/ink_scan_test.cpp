@@ -3,7 +3,9 @@
 // run must never be read past its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -128,6 +130,71 @@ TEST(InkScanTest, PositionsListEveryInkValueInOrder) {
             const int found = ink_scan::ink_positions(run.get(), count, -1, positions.data());
             positions.resize(static_cast<std::size_t>(found));
             EXPECT_EQ(positions, expected) << count << " values, pattern " << pattern;
+        }
+    }
+}
+
+using BlockFunction = std::uint64_t (*)(const int*, int, int, std::uint32_t*, ink_scan::InkBits*);
+
+struct BlockImplementation {
+    const char* name;
+    BlockFunction scan;
+};
+
+std::vector<BlockImplementation> block_implementations() {
+    std::vector<BlockImplementation> all = {{"dispatch", ink_scan::block_masks},
+                                            {"portable", ink_scan::block_masks_portable}};
+#if QKF_INK_SCAN_SSE2
+    all.push_back({"sse2", ink_scan::block_masks_sse2});
+#endif
+#if QKF_INK_SCAN_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        all.push_back({"avx2", ink_scan::block_masks_avx2});
+    }
+#endif
+    return all;
+}
+
+TEST(InkScanTest, EveryBlockScanGivesTheMasksAndTellsOneValue) {
+    // Blocks of every length class (short tail, whole steps, a full block),
+    // ending at their allocation; ink in one value, in two values that differ
+    // in one high bit only, and none.
+    const int counts[] = {1, 9, 16, 25, 33, 500, 1023, 1024};
+    for (const int count : counts) {
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(count)]);
+            std::vector<std::uint32_t> expected((static_cast<std::size_t>(count) + 15) / 16);
+            std::vector<int> inkValues;
+            for (int k = 0; k < count; ++k) {
+                const bool ink = pattern != 2 && (k * 37) % 11 < 4;
+                const int value = pattern == 1 && k % 3 == 0 ? 0x7F0000 | INT_MIN : 0x7F0000;
+                run[static_cast<std::size_t>(k)] = ink ? value : 7;
+                if (ink) {
+                    inkValues.push_back(value);
+                }
+                expected[static_cast<std::size_t>(k / 16)] |= static_cast<std::uint32_t>(ink)
+                                                              << (k % 16);
+            }
+            std::uint64_t expectedInked = 0;
+            for (std::size_t step = 0; step < expected.size(); ++step) {
+                expectedInked |= static_cast<std::uint64_t>(expected[step] != 0) << step;
+            }
+            const bool oneValue =
+                inkValues.empty() ||
+                std::count(inkValues.begin(), inkValues.end(), inkValues.front()) ==
+                static_cast<std::ptrdiff_t>(inkValues.size());
+            for (const BlockImplementation& implementation : block_implementations()) {
+                SCOPED_TRACE(implementation.name);
+                std::vector<std::uint32_t> masks(expected.size());
+                ink_scan::InkBits bits;
+                const std::uint64_t inked = implementation.scan(run.get(), count, 7, masks.data(),
+                                                                &bits);
+                EXPECT_EQ(masks, expected) << count << " values, pattern " << pattern;
+                EXPECT_EQ(inked, expectedInked) << count << " values, pattern " << pattern;
+                if (!inkValues.empty()) {
+                    EXPECT_EQ(bits.one_value(), oneValue) << count << " values, pattern " << pattern;
+                }
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,10 @@ struct PrintCall {
 };
 
 // Glyphs wholly inside, repeated ones, glyphs across every edge and wholly
-// outside (which still move the pen), a second call that starts afresh.
+// outside (which still move the pen), a second call that starts afresh, and a
+// glyph whose columns were rearranged.
 const PrintCall kCalls[] = {
-    {2, 1, "abcab\ncba\taa"},
+    {2, 1, "abcabqq\ncba\taa"},
     {-4, 20, "zyxzyxzyxzyxzyx\nqq"},
     {50, -5, "mn\nnm"},
     {-30, -30, "kk\nkkk\nkkkk\nkkkkk\nkkkkkk"},
@@ -81,6 +83,17 @@ TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
                     (i + j) % 3 == 0 ? 0x00FF8040 : font.transparent;
             }
         }
+
+        // A glyph whose columns no longer lie back to back, found column by
+        // column: its first column is in one value, a later one in another.
+        int** scattered = font.glyphs[static_cast<unsigned char>('q')];
+        for (int i = 0; i < 7; ++i) {
+            for (int j = 0; j < 9; ++j) {
+                scattered[i][j] = (i + 2 * j) % 4 == 0 ? (i < 5 ? 0x000000FF : 0x0000FF00)
+                                                       : font.transparent;
+            }
+        }
+        std::swap(scattered[1], scattered[5]);
 
         SDL_Surface* printed = make_surface(format);
         SDL_Surface* expected = make_surface(format);
@@ -121,6 +134,7 @@ TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
         }
         SDL_FreeSurface(printed);
         SDL_FreeSurface(expected);
+        std::swap(scattered[1], scattered[5]);  // as the font core made them, to be freed
         free_font(&font);
     }
 }

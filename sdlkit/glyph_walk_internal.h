@@ -1,8 +1,9 @@
-// Finds the ink of one glyph, the values that differ from the font's transparent
-// value, sixteen values a step. The font core keeps a glyph's columns back to
-// back, so the whole glyph is usually scanned as one run; a glyph whose column
-// references were rearranged is scanned column by column. Private to the SDL2
-// printers.
+// Walks the ink of one glyph, the values that differ from the font's transparent
+// value, sixteen values a step, in the order the glyph is stored: column after
+// column, top to bottom. The font core keeps a glyph's columns back to back, so
+// the whole glyph is usually scanned as one run; a glyph whose column
+// references were rearranged is scanned column by column. Shared by the SDL 1.2
+// and SDL2 printers and private to them.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "ink_scan_internal.h"
 #include "qkfont.h"
 
-namespace qkf_sdl2 {
+namespace glyph_walk {
 
 inline bool columns_back_to_back(int* const* glyph, int width, int height) {
     // Compared as addresses: a column may lie in a block of its own, and pointer
@@ -76,4 +77,4 @@ void for_each_ink(const qkFont& font, int code, Visit visit) {
     }
 }
 
-}  // namespace qkf_sdl2
+}  // namespace glyph_walk
