@@ -4,6 +4,7 @@
 // picture.
 #include <cstdarg>
 #include <cstddef>
+#include <cstring>
 
 #include "glyph_ink_lists_internal.h"
 #include "glyph_walk_internal.h"
@@ -66,7 +67,12 @@ void print_text(const qkFont& font, const qkfLayout* layout, SDL_Surface* surfac
                                                                  font.width, font.height);
     glyph_ink::InkLists lists(font, Bytes, surface->pitch);
     const SDL_Rect& clip = surface->clip_rect;
+    const char* lastNewline = std::strrchr(text, '\n');
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
+        if (glyph_walk::rest_is_beyond(pen.x(), pen.y(), clip.x + clip.w, clip.y + clip.h,
+                                       layout, lastNewline == nullptr || cursor > lastNewline)) {
+            return;
+        }
         const unsigned char code = static_cast<unsigned char>(*cursor);
         if (!pen.place(code, qkf_internal::has_glyph(font, code))) {
             continue;

@@ -49,15 +49,15 @@ class PixelMapper {
 };
 
 // The ink of one code: its slice of the call's lists, whether every value in it
-// is the same, and how it moves the pen (-1 when it draws nothing).
+// is the same, and how it moves the pen (-1 when it draws nothing). No member
+// has a default: the lists hold one for each code and set it when found.
 struct GlyphInk {
-    bool found = false;
-    bool oneColour = true;
-    std::size_t begin = 0;  // in the offsets
-    std::size_t end = 0;
-    std::size_t valueBegin = 0;  // in the values: one when oneColour, else one a pixel
-    int advance = -1;
-    int lowestRow = -1;
+    bool oneColour;
+    std::size_t begin;  // in the offsets
+    std::size_t end;
+    std::size_t valueBegin;  // in the values: one when oneColour, else one a pixel
+    int advance;
+    int lowestRow;
 };
 
 // Grows without clearing: the lists are written before they are read.
@@ -66,8 +66,11 @@ class RawList {
   public:
     Value* reserve_more(std::size_t more) {
         if (size_ + more > capacity_) {
-            // Room for a few glyphs' worth at once: a text finds many.
-            const std::size_t wanted = std::max({size_ + more, 4 * more, 2 * capacity_});
+            // Room for a few glyphs' worth at once, and for a short text's
+            // whole ink at the start: a text finds many.
+            constexpr std::size_t kFirstRoom = 2048;
+            const std::size_t wanted =
+                std::max({size_ + more, 4 * more, 2 * capacity_, kFirstRoom});
             std::unique_ptr<Value[]> grown(new Value[wanted]);
             if (size_ > 0) {
                 std::memcpy(grown.get(), items_.get(), size_ * sizeof(Value));
@@ -125,7 +128,11 @@ class InkLists {
     // The ink of `code`, which must have a glyph, found on its first use.
     const GlyphInk& ink_of(int code) {
         GlyphInk& ink = inks_[code];
-        if (!ink.found) {
+        std::uint64_t& found = found_[code / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (code % 64);
+        if ((found & bit) == 0) {
+            found |= bit;
+            ink = GlyphInk{true, 0, 0, 0, -1, -1};
             find_ink(ink, font_.glyphs[code]);
         }
         return ink;
@@ -155,7 +162,6 @@ class InkLists {
 
   private:
     void find_ink(GlyphInk& ink, int* const* glyph) {
-        ink.found = true;
         ink.begin = offsets_.size();
         ink.valueBegin = values_.size();
         ink_scan::InkBits bits;
@@ -258,6 +264,9 @@ class InkLists {
     std::unique_ptr<std::int32_t[]> places_;
     RawList<std::int32_t> offsets_;
     RawList<int> values_;
+    // Which codes' ink is found; an entry of inks_ is set when its code is
+    // first found, so a call starts without clearing them all.
+    std::uint64_t found_[(kGlyphSlots + 63) / 64] = {};
     GlyphInk inks_[kGlyphSlots];
 };
 

@@ -10,6 +10,7 @@
 
 #include "ink_scan_internal.h"
 #include "qkfont.h"
+#include "qkfont_layout.h"
 
 namespace glyph_walk {
 
@@ -75,6 +76,17 @@ void for_each_ink(const qkFont& font, int code, Visit visit) {
             visit(column, static_cast<int>(k), values[k]);
         });
     }
+}
+
+// Whether nothing the rest of a text can draw reaches an area that ends before
+// column `right` and row `bottom`, the pen being at (x, y): the pen never moves
+// up, and along a line it never moves left unless the letter gap is negative.
+// Past the last newline a pen right of the area stays there; before it the
+// glyphs right of the area still set the next line's height, so they count.
+inline bool rest_is_beyond(int x, int y, int right, int bottom, const qkfLayout* layout,
+                           bool onLastLine) {
+    const bool movesRight = layout == nullptr || layout->letterGap >= 0;
+    return y >= bottom || (onLastLine && movesRight && x >= right);
 }
 
 }  // namespace glyph_walk

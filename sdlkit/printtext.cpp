@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "glyph_ink_lists_internal.h"
 #include "glyph_walk_internal.h"
@@ -92,7 +93,12 @@ void print_text(const qkFont& font, const qkfLayout* layout, SDL_Surface* screen
     // setPixel pixel by pixel in the rules' order.
     const bool direct = DirectTarget::suits(screen, font.width, font.height);
     DirectTarget target(screen, font);
+    const char* lastNewline = std::strrchr(text, '\n');
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
+        if (glyph_walk::rest_is_beyond(pen.x(), pen.y(), screen->w, screen->h, layout,
+                                       lastNewline == nullptr || cursor > lastNewline)) {
+            return;
+        }
         const unsigned char code = static_cast<unsigned char>(*cursor);
         if (!pen.place(code, qkf_internal::has_glyph(font, code))) {
             continue;

@@ -434,15 +434,16 @@ void register_benchmarks() {
 // 3.0 times.
 // FIXME: neither aim is reached. What is left over the bound is finding each
 // glyph's ink among its transparent values once a call: every value of every
-// distinct glyph is read (about 100 KB a frame for the demo texts, which alone
-// takes about twice the bound's whole frame), then its ink is listed as places
-// before it is stored as the bound stores it. Pinned to one processor the
-// printer runs at 1.2 to 1.4 times the cached lines and at about 8 times the
-// bound (demo font and 60 x 60 alike, the clock read once a batch). The targets
-// below hold those figures with room for a shared machine.
-constexpr double kMaxRatioToCachedLines = 1.75;
-constexpr double kMaxRatioToLowerBoundDemo = 10.0;
-constexpr double kMaxRatioToLowerBoundLarge = 10.0;
+// distinct glyph is read (about 100 KB a frame for the demo texts, 750 KB for
+// the 60 x 60 font, which alone takes about twice the bound's whole frame),
+// then its ink is listed as places before it is stored as the bound stores it.
+// Pinned to one processor the printer runs at 1.1 to 1.4 times the cached lines
+// and at 5 to 7.3 (demo font) and 5 to 7.9 (60 x 60) times the bound, the clock
+// read once a batch. The targets below hold those figures with room for a
+// shared machine.
+constexpr double kMaxRatioToCachedLines = 1.6;
+constexpr double kMaxRatioToLowerBoundDemo = 9.0;
+constexpr double kMaxRatioToLowerBoundLarge = 9.0;
 
 int main(int argc, char** argv) {
     register_benchmarks();

@@ -66,6 +66,7 @@ const PrintCall kCalls[] = {
     {-4, 20, "zyxzyxzyxzyxzyx\nqq"},
     {50, -5, "mn\nnm"},
     {-30, -30, "kk\nkkk\nkkkk\nkkkkk\nkkkkkk"},
+    {20, 12, "cabcabcabcabcabc"},  // the last line runs out on the right
 };
 
 TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
