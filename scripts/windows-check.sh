@@ -3,7 +3,10 @@
 # it under Wine on a virtual display next to the Linux build: both are started with
 # a 30 x 40 font, must show the same main window, take the same pencil clicks, save
 # through the File menu, drop down the whole character list and exit through the
-# File menu with code 0, and the two saved fonts must be the same bytes.
+# File menu with code 0, and the two saved fonts must be the same bytes. Both also
+# run Insert Bitmap, About, New (refusing 12 x 16, making 30 x 40) and the
+# save-changes question answered Yes and No, with the same bytes saved; Wine also
+# runs Convert Font and the .qkf association, and the Windows probes are compared.
 #   bash scripts/windows-check.sh [LINUX_BUILD_DIR]     (default: build/ci)
 # QKF_KEEP_WORK=1 keeps the scratch folder (fonts, program output, Wine prefix).
 # Needs: g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64, wine64, xvfb, xdotool.
@@ -431,9 +434,9 @@ answer_window() {
 }
 
 # Replaces the text of the name field a file dialog starts with ("*.qkf" or "*.bmp")
-# by `$1` and confirms it.
+# by `$1` and confirms it. Alt+N ("File name") puts the focus there on both platforms.
 type_file_name() {
-  xdotool key --delay 20 End BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool key --delay 20 alt+n End BackSpace BackSpace BackSpace BackSpace BackSpace
   xdotool type --delay 20 "$1"
   xdotool key Return
 }
