@@ -209,7 +209,7 @@ TEST_F(FileDialogTest, CancelEscapeAndTheCloseBoxReturnZeroAndLeaveTheBuffer) {
 TEST_F(FileDialogTest, WithNoStartFolderADialogStartsWhereTheLastOneChoseAFile) {
     record.lpstrInitialDir = nullptr;
     const std::string working = winapi::working_folder();
-    const auto open_in = [&](const std::string& expectedStart, const std::string& entry) {
+    const auto openIn = [&](const std::string& expectedStart, const std::string& entry) {
         std::strcpy(file, "*.qkf");
         Script script;
         script.then([&] {
@@ -226,23 +226,23 @@ TEST_F(FileDialogTest, WithNoStartFolderADialogStartsWhereTheLastOneChoseAFile) 
         return chosen;
     };
     ASSERT_NE(working, temp / "sub");
-    ASSERT_TRUE(open_in(working, temp / "sub/inner.qkf"));
+    ASSERT_TRUE(openIn(working, temp / "sub/inner.qkf"));
     // The second dialog, as the next run's first would, starts in that file's folder;
     // a cancel changes nothing.
-    EXPECT_FALSE(open_in(temp / "sub", ""));
-    ASSERT_TRUE(open_in(temp / "sub", temp / "a.qkf"));
-    EXPECT_FALSE(open_in(temp.path(), ""));
+    EXPECT_FALSE(openIn(temp / "sub", ""));
+    ASSERT_TRUE(openIn(temp / "sub", temp / "a.qkf"));
+    EXPECT_FALSE(openIn(temp.path(), ""));
     // A start folder given wins over the remembered one, which it then replaces.
     const std::string given = temp / "sub";
     record.lpstrInitialDir = given.c_str();
-    EXPECT_FALSE(open_in(temp / "sub", ""));
-    ASSERT_TRUE(open_in(temp / "sub", temp / "sub/deeper/../inner.qkf"));
+    EXPECT_FALSE(openIn(temp / "sub", ""));
+    ASSERT_TRUE(openIn(temp / "sub", temp / "sub/deeper/../inner.qkf"));
     // A remembered folder that is gone: the working folder again.
     record.lpstrInitialDir = nullptr;
     std::remove((temp / "sub/inner.qkf").c_str());
     rmdir((temp / "sub/deeper").c_str());
     ASSERT_EQ(0, rmdir((temp / "sub").c_str()));
-    EXPECT_FALSE(open_in(working, ""));
+    EXPECT_FALSE(openIn(working, ""));
 }
 
 TEST_F(FileDialogTest, ABufferTooSmallFailsWithoutWritingPastIt) {
