@@ -3,7 +3,10 @@
 # it under Wine on a virtual display next to the Linux build: both are started with
 # a 30 x 40 font, must show the same main window, take the same pencil clicks, save
 # through the File menu, drop down the whole character list and exit through the
-# File menu with code 0, and the two saved fonts must be the same bytes.
+# File menu with code 0, and the two saved fonts must be the same bytes. Both also
+# run Insert Bitmap, About, New (refusing 12 x 16, making 30 x 40) and the
+# save-changes question answered Yes and No, with the same bytes saved; Wine also
+# runs Convert Font and the .qkf association, and the Windows probes are compared.
 #   bash scripts/windows-check.sh [LINUX_BUILD_DIR]     (default: build/ci)
 # QKF_KEEP_WORK=1 keeps the scratch folder (fonts, program output, Wine prefix).
 # Needs: g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64, wine64, xvfb, xdotool.
@@ -95,6 +98,9 @@ until display_written; do
 done
 display_number="$(head -n 1 "$work/display")"
 export DISPLAY=":$display_number"
+# The layer's programs keep their registry (the file dialogs' last folder, the
+# association) in the scratch folder, not the user's.
+export QKWIN_REGISTRY_FILE="$work/registry"
 
 # Polls `condition` (a command) every 0.1 s until it holds or WAIT_SECONDS pass.
 wait_until() {
@@ -229,10 +235,14 @@ attach_main_window() {
   client_y=$((top + FRAME + CAPTION + MENU_BAR))
 }
 
-# Exits through the File menu and checks the exit code.
+# exit_program [<framed> <key>]: exits through the File menu, answering the
+# save-changes question with the key when one is given, and checks the exit code.
 exit_program() {
   local pid=$program_pid code=0
   file_menu_command 5
+  if [ $# = 2 ]; then
+    answer_window '^qkFont Editor$' "$1" "$2"
+  fi
   wait_until "the $running program to end" process_ended "$pid"
   wait "$pid" || code=$?
   program_pid=""
@@ -386,6 +396,180 @@ association_under_wine() {
   echo "association: the open command passes the file, wine start opens it, unassociated"
 }
 
+# --- The other menu commands, run alike on both platforms --------------------------
+
+# window_client <window id> <framed>: the window's client area on the screen, in
+# $window_left/$window_top (Wine's X window is the client area; the layer's holds the
+# frame and the caption too).
+window_left="" window_top=""
+window_client() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  if [ "$2" = 1 ]; then
+    window_left=$((X + FRAME)) window_top=$((Y + FRAME + CAPTION))
+  else
+    window_left=$X window_top=$Y
+  fi
+}
+
+# wait_window <title regex> <framed>: waits for the window and gives it the keyboard;
+# its id in $named. With no window manager Wine leaves the X focus where it was, and
+# for the layer's SDL windows it follows the pointer, which is put on the caption.
+wait_window() {
+  wait_until "the window '$1'" window_named "$1"
+  if [ "$2" = 0 ]; then
+    xdotool windowfocus "$named" 2>/dev/null || true
+  else
+    xdotool mousemove --window "$named" 40 $((FRAME + CAPTION / 2))
+  fi
+}
+
+# Answers the window titled `$1` with keys and waits for it to go.
+answer_window() {
+  local title="$1" framed="$2"
+  shift 2
+  wait_window "$title" "$framed"
+  xdotool key --delay 50 "$@"
+  wait_until "'$title' to close" window_gone "$title"
+}
+
+# Replaces the text of the name field a file dialog starts with ("*.qkf" or "*.bmp")
+# by `$1` and confirms it. Alt+N ("File name") puts the focus there on both platforms.
+type_file_name() {
+  xdotool key --delay 20 alt+n End BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+# The path a program of the run types into a file dialog: Wine's drive letter form.
+typed_path() {
+  if [ "$1" = 0 ]; then winepath -w "$2" 2>/dev/null; else printf '%s' "$2"; fi
+}
+
+# A picture of the glyph's size for Insert Bitmap: 24-bit bottom-up BMP of coloured
+# bands and a diagonal, every pixel written to the font as it is.
+glyph_bitmap="$work/glyph.bmp"
+python3 - "$glyph_bitmap" "$FONT_WIDTH" "$FONT_HEIGHT" <<'PYTHON'
+import struct, sys
+path, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def colour(x, y):
+    if x == y or x == width - 1 - y:
+        return (0xFF, 0xFF, 0xFF)
+    return ((x * 8) & 0xFF, (y * 6) & 0xFF, 0x80 if (x // 5 + y // 5) % 2 else 0x10)
+stride = (width * 3 + 3) & ~3
+rows = b"".join(
+    b"".join(struct.pack("BBB", *reversed(colour(x, y))) for x in range(width)).ljust(stride, b"\0")
+    for y in reversed(range(height)))
+header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+open(path, "wb").write(header + info + rows)
+PYTHON
+
+# Opens the menu whose title is `x` pixels into the menu bar and picks item `steps`.
+menu_command() {
+  local x="$1" steps="$2" keys=()
+  click_for_new_window "$((client_x + x))" "$((client_y - MENU_BAR / 2))" "the menu at $x"
+  for ((i = 0; i < steps; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+}
+readonly HELP_MENU_X=85
+
+# commands_session <label> <framed> <program...>: Insert Bitmap into the start glyph,
+# About opened and closed, then Exit, whose question is answered Yes: the font is
+# saved to $work/<label>-bitmap.qkf.
+commands_session() {
+  local label="$1" framed="$2"
+  start_program "$@"
+  cp "$glyph_bitmap" "$folder/glyph.bmp"
+  edit_menu_command 3
+  wait_window '^Open Bitmap$' "$framed"
+  type_file_name "$(typed_path "$framed" "$folder/glyph.bmp")"
+  wait_until "the Open Bitmap dialog to close" window_gone '^Open Bitmap$'
+  idle_windows="$(visible_windows)"
+  menu_command "$HELP_MENU_X" 1
+  answer_window '^About this software$' "$framed" Escape
+  idle_windows="$(visible_windows)"
+  exit_program "$framed" Return
+  cp "$folder/font30x40.qkf" "$work/$label-bitmap.qkf"
+  echo "$label: Insert Bitmap, About opened and closed, Exit's question answered Yes, exit code 0"
+}
+
+# The start glyph of a saved font holds the picture's pixels; nothing else changed.
+check_bitmap_inserted() {
+  python3 - "$1" "$fixture" "$glyph_bitmap" "$START_GLYPH" <<'PYTHON' || fail "$1: the picture is not in glyph $START_GLYPH"
+import struct, sys
+saved, original, bitmap = (open(p, "rb").read() for p in sys.argv[1:4])
+glyph = int(sys.argv[4])
+width, height = struct.unpack_from("<ii", saved, 4)
+stride = (width * 3 + 3) & ~3
+expected = bytearray(original)
+for x in range(width):
+    for y in range(height):
+        b, g, r = bitmap[54 + (height - 1 - y) * stride + 3 * x:][:3]
+        struct.pack_into("<I", expected, 16 + 4 * ((glyph * width + x) * height + y), r | g << 8 | b << 16)
+sys.exit(0 if bytes(expected) == saved else 1)
+PYTHON
+}
+
+# new_font_session <label> <framed> <label of the commands session> <program...>: New refuses 12 x 16 with its
+# message and makes 30 x 40; a painted cell is saved through Save As, given only a
+# name, which lands in the folder of the program's last file dialog (the commands
+# session's); a second cell is thrown away by answering No to Exit's question.
+new_font_session() {
+  local label="$1" framed="$2" last_folder="$work/$3"
+  local saved="$last_folder/new.qkf"
+  shift 3
+  start_program "$label" "$framed" "$@"
+  file_menu_command 1
+  answer_window '^New Font$' "$framed" Return
+  wait_window '^Create New qkFont$' "$framed"
+  local size width height
+  window_client "$named" "$framed"
+  for size in "12 16" "30 40"; do
+    read -r width height <<<"$size"
+    # The fields: 225 x 25 at client (10, 45) and (10, 100); Create: 100 x 25 at (140, 185).
+    xdotool mousemove "$((window_left + 120))" "$((window_top + 57))" click 1
+    xdotool key --delay 20 End BackSpace BackSpace BackSpace
+    xdotool type --delay 20 "$width"
+    xdotool mousemove "$((window_left + 120))" "$((window_top + 112))" click 1
+    xdotool key --delay 20 End BackSpace BackSpace BackSpace
+    xdotool type --delay 20 "$height"
+    xdotool mousemove "$((window_left + 190))" "$((window_top + 197))" click 1
+    if [ "$size" = "12 16" ]; then
+      answer_window '^Invalid Input$' "$framed" Return
+      window_named '^Create New qkFont$' || fail "the New window closed on 12 x 16"
+    fi
+  done
+  wait_until "the New window to close" window_gone '^Create New qkFont$'
+  wait_until "the untitled font" window_named '^qkFont Editor - Untitled.qkf$'
+  attach_main_window "$label" "$framed" 'qkFont Editor - Untitled.qkf'
+  local column=3 row=4 offset
+  xdotool mousemove "$((client_x + GRID_LEFT + CELL * column + CELL / 2))" \
+    "$((client_y + GRID_TOP + CELL * row + CELL / 2))" click 1
+  file_menu_command 3
+  wait_window '^Save Qk Font$' "$framed"
+  type_file_name new.qkf
+  wait_until "the new font's save into $last_folder" test -s "$saved"
+  wait_until "the Save dialog to close" window_gone '^Save Qk Font$'
+  wait_until "the saved font's title" window_named '^qkFont Editor - .*new.qkf$'
+  idle_windows="$(visible_windows)"
+  local header
+  header="$(od -An -tx1 -N 16 "$saved" | tr -d ' \n')"
+  # Magic -100, width 30, height 40, transparent colour 0.
+  [ "$header" = 9cffffff1e0000002800000000000000 ] || fail "new.qkf's header is $header"
+  [ "$(stat -c %s "$saved")" = $((16 + 127 * FONT_WIDTH * FONT_HEIGHT * 4)) ] ||
+    fail "new.qkf is $(stat -c %s "$saved") bytes"
+  offset=$((16 + 4 * ((START_GLYPH * FONT_WIDTH + column) * FONT_HEIGHT + row)))
+  [ "$(od -An -tx1 -j "$offset" -N 1 "$saved" | tr -d ' ')" = "$PENCIL_COLOUR_BYTE" ] ||
+    fail "new.qkf lacks the painted cell"
+  cp "$saved" "$work/$label-new.qkf"
+  xdotool mousemove "$((client_x + GRID_LEFT + CELL * 5 + CELL / 2))" \
+    "$((client_y + GRID_TOP + CELL * 5 + CELL / 2))" click 1
+  exit_program "$framed" n
+  cmp -s "$saved" "$work/$label-new.qkf" || fail "answering No still saved the change"
+  echo "$label: New refused 12 x 16 and made 30 x 40, Save As started in the last dialog's folder, No discarded"
+}
+
 echo "== Wine prefix"
 export WINEPREFIX="$work/wine"
 export WINEDEBUG=-all
@@ -416,8 +600,22 @@ echo "== qkfont on Linux (SDL2)"
 # SDL drops a click that comes within 10 ms of the window getting the focus, and
 # with no window manager the focus follows the pointer, so the first click into the
 # window would be lost; the platform delivers it.
-QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_MOUSE_FOCUS_CLICKTHROUGH=1 \
-  drive linux 1 "$linux_qkfont"
+on_linux() {
+  QKWIN_DISPLAY=sdl2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_MOUSE_FOCUS_CLICKTHROUGH=1 "$@"
+}
+on_linux drive linux 1 "$linux_qkfont"
+
+echo "== New, Insert Bitmap, About and the save-changes question, on both"
+commands_session wine-commands 0 wine "$exe"
+new_font_session wine-new 0 wine-commands wine "$exe"
+on_linux commands_session linux-commands 1 "$linux_qkfont"
+on_linux new_font_session linux-new 1 linux-commands "$linux_qkfont"
+check_bitmap_inserted "$work/wine-commands-bitmap.qkf"
+check_bitmap_inserted "$work/linux-commands-bitmap.qkf"
+cmp "$work/wine-commands-bitmap.qkf" "$work/linux-commands-bitmap.qkf" ||
+  fail "the fonts Insert Bitmap saved under Wine and on Linux differ"
+cmp "$work/wine-new-new.qkf" "$work/linux-new-new.qkf" ||
+  fail "the new fonts saved under Wine and on Linux differ"
 
 echo "== Convert Font and the association under Wine"
 convert_font_under_wine

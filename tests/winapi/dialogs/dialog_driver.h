@@ -15,6 +15,7 @@
 #include "commdlg.h"
 #include "dialogs/file_dialog_internal.h"
 #include "dialogs/file_list.h"
+#include "../registry/registry_sandbox.h"
 #include "temp_folder.h"
 #include "winapi_testing.h"
 #include "window_reference.h"
@@ -203,6 +204,8 @@ class FileDialogFixture : public ::testing::Test {
         wt::run_until_idle();
     }
 
+    // The dialogs remember their last folder in the registry: a store of the test's own.
+    qkwintest::Sandbox registry;
     TempFolder temp;
     std::string initialDir = temp.path();
     HWND owner = nullptr;

@@ -14,6 +14,7 @@
 
 #include "commdlg.h"
 #include "dialog_driver.h"
+#include "dialogs/file_paths.h"
 #include "temp_folder.h"
 
 namespace {
@@ -200,6 +201,48 @@ TEST_F(FileDialogTest, CancelEscapeAndTheCloseBoxReturnZeroAndLeaveTheBuffer) {
         EXPECT_STREQ("*.qkf", file) << i;
         EXPECT_TRUE(IsWindowEnabled(owner));
     }
+}
+
+// With no start folder given, a dialog starts where the program's last dialog
+// returned a file (kept in the registry, so also in the next run), while that folder
+// exists; a start folder given wins.
+TEST_F(FileDialogTest, WithNoStartFolderADialogStartsWhereTheLastOneChoseAFile) {
+    record.lpstrInitialDir = nullptr;
+    const std::string working = winapi::working_folder();
+    const auto openIn = [&](const std::string& expectedStart, const std::string& entry) {
+        std::strcpy(file, "*.qkf");
+        Script script;
+        script.then([&] {
+            const HWND dialog = GetActiveWindow();
+            EXPECT_EQ(expectedStart, dialogtest::look_in(dialog));
+            if (entry.empty()) {
+                wt::press_key(VK_ESCAPE);
+            } else {
+                dialogtest::retype_name(dialog, entry);
+            }
+        });
+        const BOOL chosen = GetOpenFileNameA(&record);
+        EXPECT_TRUE(script.finished());
+        return chosen;
+    };
+    ASSERT_NE(working, temp / "sub");
+    ASSERT_TRUE(openIn(working, temp / "sub/inner.qkf"));
+    // The second dialog, as the next run's first would, starts in that file's folder;
+    // a cancel changes nothing.
+    EXPECT_FALSE(openIn(temp / "sub", ""));
+    ASSERT_TRUE(openIn(temp / "sub", temp / "a.qkf"));
+    EXPECT_FALSE(openIn(temp.path(), ""));
+    // A start folder given wins over the remembered one, which it then replaces.
+    const std::string given = temp / "sub";
+    record.lpstrInitialDir = given.c_str();
+    EXPECT_FALSE(openIn(temp / "sub", ""));
+    ASSERT_TRUE(openIn(temp / "sub", temp / "sub/deeper/../inner.qkf"));
+    // A remembered folder that is gone: the working folder again.
+    record.lpstrInitialDir = nullptr;
+    std::remove((temp / "sub/inner.qkf").c_str());
+    rmdir((temp / "sub/deeper").c_str());
+    ASSERT_EQ(0, rmdir((temp / "sub").c_str()));
+    EXPECT_FALSE(openIn(working, ""));
 }
 
 TEST_F(FileDialogTest, ABufferTooSmallFailsWithoutWritingPastIt) {

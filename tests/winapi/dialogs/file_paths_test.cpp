@@ -103,6 +103,14 @@ TEST(FilePathsTest, TheInitialFolderComesFromInitialDirThenTheBufferThenTheWorki
     EXPECT_EQ(temp / "sub", winapi::initial_folder("/no/such/folder", (temp / "sub").c_str()));
     EXPECT_EQ(working, winapi::initial_folder(nullptr, "*.qkf"));
     EXPECT_EQ(working, winapi::initial_folder("", nullptr));
+    // The remembered folder counts only when no start folder is given, and only while
+    // it exists; it wins over a path in the file buffer.
+    const std::string gone = temp / "gone";
+    EXPECT_EQ(temp / "sub", winapi::initial_folder(nullptr, "*.qkf", temp / "sub"));
+    EXPECT_EQ(temp / "sub", winapi::initial_folder("", (temp / "x.qkf").c_str(), temp / "sub"));
+    EXPECT_EQ(temp.path(), winapi::initial_folder((temp / "sub/..").c_str(), "", temp / "sub"));
+    EXPECT_EQ(working, winapi::initial_folder(nullptr, "*.qkf", gone));
+    EXPECT_EQ(temp / "sub", winapi::initial_folder(nullptr, (temp / "sub/x.qkf").c_str(), gone));
 }
 
 TEST(FilePathsTest, ChoicesAreCheckedAsTheFlagsAsk) {

@@ -1,7 +1,8 @@
 // GetOpenFileNameA and GetSaveFileNameA: a modal dialog with the current folder, its
 // list of folders and files, the file-name field, the file-type choice and, in the
 // Open dialog unless OFN_HIDEREADONLY, the "Open as read-only" box whose state
-// OFN_READONLY carries. The platform's Save dialog has no such box.
+// OFN_READONLY carries. The platform's Save dialog has no such box. A dialog given no
+// start folder starts where the program's last one returned a file.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "dialogs/file_list.h"
 #include "dialogs/file_paths.h"
 #include "dialogs/folder_listing.h"
+#include "dialogs/last_folder.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/small_icons.h"
 
@@ -122,6 +124,9 @@ void choose_file(FileDialog& fileDialog, std::string path) {
         fileDialog.record->Flags =
             checked ? (fileDialog.record->Flags | OFN_READONLY)
                     : (fileDialog.record->Flags & ~static_cast<DWORD>(OFN_READONLY));
+    }
+    if (error == 0) {
+        remember_folder(parent_folder(path));
     }
     finish(fileDialog, error == 0, error);
 }
@@ -334,7 +339,8 @@ BOOL run_file_dialog(LPOPENFILENAMEA record, bool saving) {
     fileDialog.filters = parse_filter(record->lpstrFilter);
     fileDialog.filterPair = chosen_filter_pair(record->nFilterIndex, fileDialog.filters.size());
     const std::string startText = initial_file_text(*record);
-    fileDialog.folder = initial_folder(record->lpstrInitialDir, startText.c_str());
+    fileDialog.folder =
+        initial_folder(record->lpstrInitialDir, startText.c_str(), remembered_folder());
     fileDialog.startName = startText;
     if (startText.find('/') != std::string::npos) {
         fileDialog.startName = is_folder(normalise_path(expand_home(startText)))

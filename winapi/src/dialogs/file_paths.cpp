@@ -100,7 +100,8 @@ std::string working_folder() {
     return normalise_path(buffer.data());
 }
 
-std::string initial_folder(const char* initialDir, const char* fileText) {
+std::string initial_folder(const char* initialDir, const char* fileText,
+                           const std::string& rememberedFolder) {
     const std::string working = working_folder();
     if (initialDir != nullptr && initialDir[0] != '\0') {
         const std::string dir = expand_home(initialDir);
@@ -108,6 +109,9 @@ std::string initial_folder(const char* initialDir, const char* fileText) {
         if (is_folder(path)) {
             return path;
         }
+    } else if (!rememberedFolder.empty() && rememberedFolder[0] == '/' &&
+               is_folder(rememberedFolder)) {
+        return normalise_path(rememberedFolder);
     }
     if (fileText != nullptr && std::string(fileText).find('/') != std::string::npos) {
         const std::string text = expand_home(fileText);

@@ -23,9 +23,12 @@ bool is_folder(const std::string& path);
 bool path_exists(const std::string& path);
 std::string working_folder();  // "/" when it cannot be read
 
-// Where a dialog starts: lpstrInitialDir when it names a folder, else the folder of a
-// path in the file buffer, else the working folder.
-std::string initial_folder(const char* initialDir, const char* fileText);
+// Where a dialog starts: lpstrInitialDir when it names a folder; with no
+// lpstrInitialDir, the folder the program's last dialog returned a file in
+// (`rememberedFolder`, "" for none) while that folder still exists; else the folder of
+// a path in the file buffer; else the working folder.
+std::string initial_folder(const char* initialDir, const char* fileText,
+                           const std::string& rememberedFolder = std::string());
 
 // Offset of the extension (after its dot) in `name`; npos when it has none. A leading
 // dot ("~/.profile") starts no extension.
