@@ -194,19 +194,33 @@ bool pack_rows(const qkFont& font, SheetPalette* palette, PackedImage* image) {
     const std::vector<int> clear(static_cast<std::size_t>(font.height), font.transparent);
     std::vector<const int*> columns(rowBytes * kPerByte);
     std::uint8_t indices[kPerByte][kMaxFontSide];
+    constexpr std::size_t kTileBytes = 32;
+    std::vector<std::uint8_t> tileRows(kTileBytes * kMaxFontSide);
+    std::uint8_t* tile = tileRows.data();
     for (int cellRow = 0; cellRow < kSheetRows; ++cellRow) {
         cell_row_columns(font, cellRow, clear.data(), &columns);
         std::uint8_t* top =
             image->rows.data() + static_cast<std::size_t>(cellRow) * font.height * rowBytes;
-        for (std::size_t b = 0; b < rowBytes; ++b) {
-            for (int k = 0; k < kPerByte; ++k) {
-                const int* column = columns[b * kPerByte + static_cast<std::size_t>(k)];
-                if (column == clear.data())
-                    std::memset(indices[k], 0, static_cast<std::size_t>(font.height));
-                else if (!mapper.map<Collect>(column, font.height, kMaxEntries, indices[k]))
-                    return false;
+        // A tile of byte columns is made at a time and copied row by row: a
+        // byte stored straight into each of hundreds of sheet rows costs far
+        // more than the copy.
+        for (std::size_t tileStart = 0; tileStart < rowBytes; tileStart += kTileBytes) {
+            const std::size_t tileBytes = std::min(kTileBytes, rowBytes - tileStart);
+            for (std::size_t t = 0; t < tileBytes; ++t) {
+                const std::size_t b = tileStart + t;
+                for (int k = 0; k < kPerByte; ++k) {
+                    const int* column = columns[b * kPerByte + static_cast<std::size_t>(k)];
+                    if (column == clear.data())
+                        std::memset(indices[k], 0, static_cast<std::size_t>(font.height));
+                    else if (!mapper.map<Collect>(column, font.height, kMaxEntries, indices[k]))
+                        return false;
+                }
+                pack_byte_column<Bits>(indices, font.height, kTileBytes, tile + t);
             }
-            pack_byte_column<Bits>(indices, font.height, rowBytes, top + b);
+            for (int y = 0; y < font.height; ++y) {
+                std::memcpy(top + static_cast<std::size_t>(y) * rowBytes + tileStart,
+                            tile + static_cast<std::size_t>(y) * kTileBytes, tileBytes);
+            }
         }
     }
     return true;
