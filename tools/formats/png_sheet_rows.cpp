@@ -121,28 +121,37 @@ class ColumnMapper {
 #if QKF_SHEET_ROWS_SSE2
     // 16 values' indices; false when one matches no entry.
     bool map_block(const int* column, std::uint8_t* out) const {
+        // Four named vectors rather than arrays: the compiler keeps them in
+        // registers.
         const __m128i* in = reinterpret_cast<const __m128i*>(column);
-        const __m128i values[4] = {_mm_loadu_si128(in), _mm_loadu_si128(in + 1),
-                                   _mm_loadu_si128(in + 2), _mm_loadu_si128(in + 3)};
-        __m128i indices[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
-                              _mm_setzero_si128()};
-        __m128i matched[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
-                              _mm_setzero_si128()};
+        const __m128i v0 = _mm_loadu_si128(in);
+        const __m128i v1 = _mm_loadu_si128(in + 1);
+        const __m128i v2 = _mm_loadu_si128(in + 2);
+        const __m128i v3 = _mm_loadu_si128(in + 3);
+        __m128i i0 = _mm_setzero_si128(), i1 = i0, i2 = i0, i3 = i0;
+        __m128i m0 = i0, m1 = i0, m2 = i0, m3 = i0;
         for (int i = 0; i < entries_; ++i) {
-            for (int j = 0; j < 4; ++j) {
-                const __m128i equal = _mm_cmpeq_epi32(values[j], entryValues_[i]);
-                matched[j] = _mm_or_si128(matched[j], equal);
-                indices[j] = _mm_or_si128(indices[j], _mm_and_si128(equal, entryIndices_[i]));
-            }
+            const __m128i value = entryValues_[i];
+            const __m128i index = entryIndices_[i];
+            const __m128i e0 = _mm_cmpeq_epi32(v0, value);
+            const __m128i e1 = _mm_cmpeq_epi32(v1, value);
+            const __m128i e2 = _mm_cmpeq_epi32(v2, value);
+            const __m128i e3 = _mm_cmpeq_epi32(v3, value);
+            m0 = _mm_or_si128(m0, e0);
+            m1 = _mm_or_si128(m1, e1);
+            m2 = _mm_or_si128(m2, e2);
+            m3 = _mm_or_si128(m3, e3);
+            i0 = _mm_or_si128(i0, _mm_and_si128(e0, index));
+            i1 = _mm_or_si128(i1, _mm_and_si128(e1, index));
+            i2 = _mm_or_si128(i2, _mm_and_si128(e2, index));
+            i3 = _mm_or_si128(i3, _mm_and_si128(e3, index));
         }
-        const __m128i all = _mm_packs_epi16(_mm_packs_epi32(matched[0], matched[1]),
-                                            _mm_packs_epi32(matched[2], matched[3]));
+        const __m128i all = _mm_packs_epi16(_mm_packs_epi32(m0, m1), _mm_packs_epi32(m2, m3));
         if (_mm_movemask_epi8(all) != 0xFFFF)
             return false;
         // Every lane holds an index below 16, so saturation never changes one.
-        const __m128i low = _mm_packs_epi32(indices[0], indices[1]);
-        const __m128i high = _mm_packs_epi32(indices[2], indices[3]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_packus_epi16(_mm_packs_epi32(i0, i1), _mm_packs_epi32(i2, i3)));
         return true;
     }
 
