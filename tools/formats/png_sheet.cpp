@@ -11,6 +11,7 @@
 #include "font_formats.h"
 #include "import_common.h"
 #include "png_sheet_rows.h"
+#include "qkf_format_internal.h"
 
 namespace qkf {
 namespace {
@@ -106,6 +107,21 @@ bool allocate_sheet_font(int width, int height, std::uint32_t transparent, qkFon
         return false;
     font->transparent = static_cast<int>(transparent);
     for (int code = 0; code < kGlyphSlots && transparent != 0; ++code) {
+        for (int x = 0; x < width; ++x)
+            std::fill(font->glyphs[code][x], font->glyphs[code][x] + height, font->transparent);
+    }
+    return true;
+}
+
+// A font of the sheet's cell for a caller that writes every value of the
+// exported glyphs: only the slot no cell holds gets `transparent`, as filling
+// the whole font first would write a 250 x 250 font's 32 MB twice.
+bool allocate_written_sheet_font(int width, int height, std::uint32_t transparent, qkFont* font,
+                                 FormatError* error) {
+    if (!qkf_internal::allocate_glyph_storage(font, width, height))
+        return allocate_font(width, height, font, error);  // fails the same way, and says why
+    font->transparent = static_cast<int>(transparent);
+    for (int code = kExportedGlyphs; code < kGlyphSlots; ++code) {
         for (int x = 0; x < width; ++x)
             std::fill(font->glyphs[code][x], font->glyphs[code][x] + height, font->transparent);
     }
@@ -305,7 +321,12 @@ bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error,
     }
     const int width = sheetWidth / kSheetColumns;
     const int height = sheetHeight / kSheetRows;
-    if (!allocate_sheet_font(width, height, transparent, font, error))
+    // A palette sheet's cells give every value; an RGBA sheet's give the
+    // opaque ones.
+    const bool allocated =
+        isIndexed ? allocate_written_sheet_font(width, height, transparent, font, error)
+                  : allocate_sheet_font(width, height, transparent, font, error);
+    if (!allocated)
         return false;
     // Each palette entry's value once; RGBA pixels are turned into values as read.
     std::array<int, 256> entryValue{};
