@@ -6,6 +6,8 @@
 // Millions of numbers are written for the largest fonts: the text is sized
 // first and filled without the C library's formatter.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,49 @@ unsigned packed_byte(const qkFont& font, int code, BitLayout layout, int outer, 
     }
     return bits;
 }
+
+// The text put_hex makes for a value with ", " before it, for the few values
+// a glyph mostly holds, kept in a small direct-mapped cache: a hit costs one
+// fixed-size copy instead of formatting digit by digit.
+class HexCache {
+  public:
+    // Bytes past the text written that a put may overwrite.
+    static constexpr std::size_t kSlack = 16;
+
+    HexCache() {
+        // Every entry starts as zero's: true for it wherever it lands.
+        Entry zeroEntry;
+        zeroEntry.value = 0;
+        set_text(&zeroEntry);
+        entries_.fill(zeroEntry);
+    }
+
+    char* put(char* at, std::uint32_t value) {
+        Entry& entry = entries_[(value * 2654435761u) >> (32 - kBits)];
+        if (entry.value != value) {
+            entry.value = value;
+            set_text(&entry);
+        }
+        std::memcpy(at, entry.text, sizeof entry.text);
+        return at + entry.length;
+    }
+
+  private:
+    static constexpr int kBits = 6;
+    struct Entry {
+        std::uint32_t value = 0;
+        std::uint32_t length = 0;
+        char text[kSlack] = {};  // ", " and at most 10 characters
+    };
+
+    static void set_text(Entry* entry) {
+        entry->text[0] = ',';
+        entry->text[1] = ' ';
+        entry->length = static_cast<std::uint32_t>(put_hex(entry->text + 2, entry->value) - entry->text);
+    }
+
+    std::array<Entry, std::size_t{1} << kBits> entries_;
+};
 
 const char* layout_comment(BitLayout layout) {
     switch (layout) {
@@ -220,8 +265,9 @@ std::size_t HeaderWriter::scan_glyphs() {
             size += 8 + 2 * static_cast<std::size_t>(font_.height);
             bool ink = false;
             for (int y = 0; y < font_.height; ++y) {
-                size += static_cast<std::size_t>(hex_length(static_cast<std::uint32_t>(column[y])));
-                ink = ink || column[y] != font_.transparent;
+                size += static_cast<std::size_t>(
+                    hex_length_branchless(static_cast<std::uint32_t>(column[y])));
+                ink |= column[y] != font_.transparent;
             }
             lastInk = ink ? x : lastInk;
         }
@@ -232,27 +278,20 @@ std::size_t HeaderWriter::scan_glyphs() {
 
 void HeaderWriter::pixel_table() {
     open_table("uint32_t", "_pixels", "[" + macro_ + "_WIDTH][" + macro_ + "_HEIGHT]");
-    // One column a line, built in a buffer of its greatest length.
-    std::vector<char> line(static_cast<std::size_t>(font_.height) * 12 + 16);
+    // One column a line, built in a buffer of its greatest length and room
+    // for the whole-entry copies of the value cache.
+    std::vector<char> line(static_cast<std::size_t>(font_.height) * 12 + 16 + HexCache::kSlack);
+    HexCache cache;
     for (int code = options_.first; code <= options_.last; ++code) {
         out_ += "  { /* ";
         append_decimal(&out_, code);
         out_ += " */\n";
         for (int x = 0; x < font_.width; ++x) {
             const int* column = font_.glyphs[code][x];
-            char* at = line.data();
-            *at++ = ' ';
-            *at++ = ' ';
-            *at++ = ' ';
-            *at++ = ' ';
-            *at++ = '{';
-            for (int y = 0; y < font_.height; ++y) {
-                if (y > 0) {
-                    *at++ = ',';
-                    *at++ = ' ';
-                }
-                at = put_hex(at, static_cast<std::uint32_t>(column[y]));
-            }
+            char* at = std::copy_n("    {", 5, line.data());
+            at = put_hex(at, static_cast<std::uint32_t>(column[0]));
+            for (int y = 1; y < font_.height; ++y)
+                at = cache.put(at, static_cast<std::uint32_t>(column[y]));
             *at++ = '}';
             if (x + 1 < font_.width)
                 *at++ = ',';
