@@ -24,10 +24,10 @@ using benchfiles::in_cpu_time;
 
 constexpr double kMaxRatio = 2.0;
 // FIXME: the C header's aim is 2.0 times the BDF export too. It writes about
-// ten times the BDF's bytes (37 MB for the largest font) and measures 1.9 to
-// 2.05 times it on a quiet machine: reading the font, two passes over its
-// values (the text's length, then the text) and copying the text into the
-// file. Its target holds 2.5 until the aim is met with room.
+// ten times the BDF's bytes (37 MB for the largest font) and measures 1.65 to
+// 1.8 times it in most runs, but up to 2.3 in some: reading the font, two
+// passes over its values (the text's length, then the text) and copying the
+// text into the file. Its target holds 2.5 until the aim is met with room.
 constexpr double kMaxCHeaderRatio = 2.5;
 // The C header may hold at most this multiple of its text at its peak.
 constexpr double kMaxHeaderMemoryRatio = 1.5;
