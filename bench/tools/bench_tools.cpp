@@ -23,10 +23,6 @@ using benchfiles::import_as;
 using benchfiles::in_cpu_time;
 
 constexpr double kMaxRatio = 2.0;
-// FIXME: the PNG sheet's export aims at 2.0 too; turning column-major glyphs
-// into a row-major sheet, and zlib, keep it at 1.7 to 2.4 from run to run on a
-// shared machine, so its target holds 3.0 until the aim is met with room.
-constexpr double kMaxPngExportRatio = 3.0;
 
 void BM_ReadWriteQkf(benchmark::State& state) {
     in_cpu_time(state, [] { benchfiles::read_write_qkf(); });
@@ -65,7 +61,7 @@ int main(int argc, char** argv) {
     const std::string manual = "/manual_time";
     return run_ratio_benchmarks(static_cast<int>(arguments.size()), arguments.data(),
                                 {{"BM_ExportBdf" + manual, "BM_ReadWriteQkf" + manual, kMaxRatio},
-                                 {"BM_ExportPng" + manual, "BM_ReadWriteQkf" + manual, kMaxPngExportRatio},
+                                 {"BM_ExportPng" + manual, "BM_ReadWriteQkf" + manual, kMaxRatio},
                                  {"BM_ImportBdf" + manual, "BM_ReadWriteQkf" + manual, kMaxRatio},
                                  {"BM_ImportPng" + manual, "BM_ReadWriteQkf" + manual, kMaxRatio}});
 }

@@ -24,10 +24,11 @@ using benchfiles::in_cpu_time;
 
 constexpr double kMaxRatio = 2.0;
 // FIXME: the C header's aim is 2.0 times the BDF export too. It writes about
-// ten times the BDF's bytes (37 MB for the largest font), and since the BDF
-// export became three times faster it measures 2.5 to 3 times it, so its
-// target holds that with room for a shared machine.
-constexpr double kMaxCHeaderRatio = 4.0;
+// ten times the BDF's bytes (37 MB for the largest font) and measures 1.65 to
+// 1.8 times it in most runs, but up to 2.3 in some: reading the font, two
+// passes over its values (the text's length, then the text) and copying the
+// text into the file. Its target holds 2.5 until the aim is met with room.
+constexpr double kMaxCHeaderRatio = 2.5;
 // The C header may hold at most this multiple of its text at its peak.
 constexpr double kMaxHeaderMemoryRatio = 1.5;
 

@@ -56,6 +56,14 @@ TestFont many_colour_font() {
     return font;
 }
 
+// `count` distinct opaque colours.
+std::vector<std::uint32_t> distinct_colours(int count) {
+    std::vector<std::uint32_t> colours;
+    for (int i = 1; i <= count; ++i)
+        colours.push_back(static_cast<std::uint32_t>(i) * 0x00010203u);
+    return colours;
+}
+
 TEST_F(QkfPng, ExportThenImportGivesTheSameFileByteForByte) {
     struct Case {
         const char* name;
@@ -67,6 +75,11 @@ TEST_F(QkfPng, ExportThenImportGivesTheSameFileByteForByte) {
         // The clear value uses the high byte; pixels may equal its low 24 bits.
         {"high_clear", tooltest::patterned_font(250, 1, 0xFF00FF00, {0x0000FF00, 0x00ABCDEF})},
         {"all_clear", TestFont(1, 250, 0x00FFFFFF)},
+        // The largest palette of 4 bits and the smallest of 8, with glyph
+        // columns of whole and partial blocks of 16 values and cells that
+        // start within a byte of the sheet's rows.
+        {"sixteen_colours", tooltest::patterned_font(5, 33, 0, distinct_colours(15))},
+        {"seventeen_colours", tooltest::patterned_font(3, 17, 0x00FF00FF, distinct_colours(16))},
         // More than 256 colours: the sheet cannot have a palette.
         {"many_colours", many_colour_font()},
     };
@@ -142,11 +155,18 @@ TEST_F(QkfPng, FontsThatCannotBeSheetsAreRefusedInOneLine) {
     highBits.at(66, 1, 0) = 0x01000000;
     highBits.write(path("high.qkf"));
     TestFont(0, 25, 0).write(path("empty.qkf"));
+    // Past 16 colours, where the value is found by a pass of its own.
+    TestFont manyThenHigh = tooltest::patterned_font(4, 20, 0, distinct_colours(40));
+    manyThenHigh.at(90, 3, 19) = 0x7F000000;
+    manyThenHigh.write(path("many_then_high.qkf"));
     const std::pair<const char*, std::string> cases[] = {
         {"high",
          "glyph 66 pixel (1, 0) is 0x01000000, which uses bits above the 24 colour bits "
          "a PNG sheet holds"},
         {"empty", "a font of 0 x 25 pixels cannot be a PNG sheet"},
+        {"many_then_high",
+         "glyph 90 pixel (3, 19) is 0x7F000000, which uses bits above the 24 colour bits "
+         "a PNG sheet holds"},
     };
     for (const auto& [name, reason] : cases) {
         const std::string qkf = path(std::string(name) + ".qkf");

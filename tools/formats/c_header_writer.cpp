@@ -6,6 +6,8 @@
 // Millions of numbers are written for the largest fonts: the text is sized
 // first and filled without the C library's formatter.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,49 @@ unsigned packed_byte(const qkFont& font, int code, BitLayout layout, int outer, 
     return bits;
 }
 
+// The text put_hex makes for a value with ", " before it, for the few values
+// a glyph mostly holds, kept in a small direct-mapped cache: a hit costs one
+// fixed-size copy instead of formatting digit by digit.
+class HexCache {
+  public:
+    // Bytes past the text written that a put may overwrite.
+    static constexpr std::size_t kSlack = 16;
+
+    HexCache() {
+        // Every entry starts as zero's: true for it wherever it lands.
+        Entry zeroEntry;
+        zeroEntry.value = 0;
+        set_text(&zeroEntry);
+        entries_.fill(zeroEntry);
+    }
+
+    char* put(char* at, std::uint32_t value) {
+        Entry& entry = entries_[(value * 2654435761u) >> (32 - kBits)];
+        if (entry.value != value) {
+            entry.value = value;
+            set_text(&entry);
+        }
+        std::memcpy(at, entry.text, sizeof entry.text);
+        return at + entry.length;
+    }
+
+  private:
+    static constexpr int kBits = 6;
+    struct Entry {
+        std::uint32_t value = 0;
+        std::uint32_t length = 0;
+        char text[kSlack] = {};  // ", " and at most 10 characters
+    };
+
+    static void set_text(Entry* entry) {
+        entry->text[0] = ',';
+        entry->text[1] = ' ';
+        entry->length = static_cast<std::uint32_t>(put_hex(entry->text + 2, entry->value) - entry->text);
+    }
+
+    std::array<Entry, std::size_t{1} << kBits> entries_;
+};
+
 const char* layout_comment(BitLayout layout) {
     switch (layout) {
         case BitLayout::kRows:
@@ -120,7 +165,7 @@ class HeaderWriter {
     void comment();
     void macros();
     void open_table(const char* type, const std::string& suffix, const std::string& dimensions);
-    std::size_t pixel_table_size() const;
+    std::size_t scan_glyphs();
     void pixel_table();
     void bit_table();
     void width_tables();
@@ -131,6 +176,7 @@ class HeaderWriter {
     const std::string macro_;
     const int glyphs_;
     std::string out_;
+    std::vector<int> lastInkColumn_;  // of each written glyph, -1 for one that draws nothing
 };
 
 void HeaderWriter::comment() {
@@ -205,44 +251,47 @@ void HeaderWriter::open_table(const char* type, const std::string& suffix,
             "_GLYPHS]" + dimensions + " QKF_FONT_UNUSED QKF_FONT_STORAGE = {\n";
 }
 
-// Characters of the pixel table's body, so that the text is allocated once.
-std::size_t HeaderWriter::pixel_table_size() const {
+// One pass over the written glyphs' values gives the characters of the pixel
+// table's body, so that the text is allocated once, and each glyph's last
+// column with ink (the printer's advance) for the width tables.
+std::size_t HeaderWriter::scan_glyphs() {
     std::size_t size = 0;
+    lastInkColumn_.assign(static_cast<std::size_t>(glyphs_), -1);
     for (int code = options_.first; code <= options_.last; ++code) {
         size += 32;
+        int lastInk = -1;
         for (int x = 0; x < font_.width; ++x) {
             const int* column = font_.glyphs[code][x];
             size += 8 + 2 * static_cast<std::size_t>(font_.height);
-            for (int y = 0; y < font_.height; ++y)
-                size += static_cast<std::size_t>(hex_length(static_cast<std::uint32_t>(column[y])));
+            bool ink = false;
+            for (int y = 0; y < font_.height; ++y) {
+                size += static_cast<std::size_t>(
+                    hex_length_branchless(static_cast<std::uint32_t>(column[y])));
+                ink |= column[y] != font_.transparent;
+            }
+            lastInk = ink ? x : lastInk;
         }
+        lastInkColumn_[static_cast<std::size_t>(code - options_.first)] = lastInk;
     }
     return size;
 }
 
 void HeaderWriter::pixel_table() {
     open_table("uint32_t", "_pixels", "[" + macro_ + "_WIDTH][" + macro_ + "_HEIGHT]");
-    // One column a line, built in a buffer of its greatest length.
-    std::vector<char> line(static_cast<std::size_t>(font_.height) * 12 + 16);
+    // One column a line, built in a buffer of its greatest length and room
+    // for the whole-entry copies of the value cache.
+    std::vector<char> line(static_cast<std::size_t>(font_.height) * 12 + 16 + HexCache::kSlack);
+    HexCache cache;
     for (int code = options_.first; code <= options_.last; ++code) {
         out_ += "  { /* ";
         append_decimal(&out_, code);
         out_ += " */\n";
         for (int x = 0; x < font_.width; ++x) {
             const int* column = font_.glyphs[code][x];
-            char* at = line.data();
-            *at++ = ' ';
-            *at++ = ' ';
-            *at++ = ' ';
-            *at++ = ' ';
-            *at++ = '{';
-            for (int y = 0; y < font_.height; ++y) {
-                if (y > 0) {
-                    *at++ = ',';
-                    *at++ = ' ';
-                }
-                at = put_hex(at, static_cast<std::uint32_t>(column[y]));
-            }
+            char* at = std::copy_n("    {", 5, line.data());
+            at = put_hex(at, static_cast<std::uint32_t>(column[0]));
+            for (int y = 1; y < font_.height; ++y)
+                at = cache.put(at, static_cast<std::uint32_t>(column[y]));
             *at++ = '}';
             if (x + 1 < font_.width)
                 *at++ = ',';
@@ -291,13 +340,13 @@ void HeaderWriter::width_tables() {
     std::string advances;
     std::string inks;
     for (int code = options_.first; code <= options_.last; ++code) {
-        const GlyphExtent extent = glyph_extent(font_, code);
+        const int lastInk = lastInkColumn_[static_cast<std::size_t>(code - options_.first)];
         const bool lineStart = (code - options_.first) % kBytesPerLine == 0;
         const char* separator = code == options_.first ? "  " : lineStart ? ",\n  " : ", ";
         advances += separator;
         inks += separator;
-        append_decimal(&advances, extent.draws ? extent.advance : blankAdvance);
-        append_decimal(&inks, extent.draws ? extent.advance + 1 : 0);
+        append_decimal(&advances, lastInk >= 0 ? lastInk : blankAdvance);
+        append_decimal(&inks, lastInk + 1);
     }
     open_table("uint8_t", "_advance", "");
     out_ += advances + "\n};\n";
@@ -308,8 +357,11 @@ void HeaderWriter::width_tables() {
 std::string HeaderWriter::write() {
     const bool hasPixels = font_.width > 0 && font_.height > 0;
     std::size_t size = 4096;
-    if (hasPixels && options_.pixels)
-        size += pixel_table_size();
+    if (hasPixels) {
+        const std::size_t pixelTable = scan_glyphs();
+        if (options_.pixels)
+            size += pixelTable;
+    }
     if (hasPixels && options_.bits != BitLayout::kNone) {
         const PackedShape shape = packed_shape(options_.bits, font_.width, font_.height);
         size += static_cast<std::size_t>(glyphs_) *

@@ -175,6 +175,21 @@ struct IndexedImage {
 // Written with the fewest bits a pixel the palette allows (1, 2, 4 or 8).
 bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& texts,
                         std::string* png, std::string* error);
+// The fewest bits a pixel (1, 2, 4 or 8) that index a palette of `entries`.
+int palette_bit_depth(std::size_t entries);
+// A palette picture already packed the way PNG stores it, for a writer that
+// builds the rows itself: `bitDepth` bits a pixel, the leftmost pixel of a
+// byte in its highest bits, every row starting on a byte and padded with 0.
+struct PackedImage {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 8;  // palette_bit_depth of the palette's entries
+    std::size_t rowBytes = 0;
+    std::vector<std::uint8_t> rows;         // rows top to bottom
+    std::vector<std::uint8_t> paletteRgba;  // R, G, B, A per entry, at most 256 entries
+};
+bool encode_packed_png(const PackedImage& image, const std::vector<PngText>& texts,
+                       std::string* png, std::string* error);
 // Any PNG turned into 8-bit RGBA, or a palette PNG into indices and a
 // 256-entry palette when `indexed` is given (then *image stays empty); refuses
 // pictures larger than maxWidth x maxHeight before allocating them.

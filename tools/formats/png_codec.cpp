@@ -4,6 +4,7 @@
 // the caller owns.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -395,6 +396,34 @@ bool encode_png(const RgbaImage& image, const std::vector<PngText>& texts, std::
                   texts, png, error);
 }
 
+int palette_bit_depth(std::size_t entries) {
+    return entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
+}
+
+namespace {
+
+bool encode_palette(int width, int height, int bitDepth, const std::vector<std::uint8_t>& rgba,
+                    const std::uint8_t* rows, std::size_t rowBytes,
+                    const std::vector<PngText>& texts, std::string* png, std::string* error) {
+    const std::size_t entries = rgba.size() / kRgbaBytes;
+    std::vector<png_color> palette(entries);
+    std::vector<png_byte> alpha(entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        palette[i] = {rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]};
+        alpha[i] = rgba[i * 4 + 3];
+    }
+    EncodeShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.colourType = PNG_COLOR_TYPE_PALETTE;
+    shape.bitDepth = bitDepth;
+    shape.palette = &palette;
+    shape.alpha = &alpha;
+    return encode(shape, rows, rowBytes, texts, png, error);
+}
+
+}  // namespace
+
 bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& texts,
                         std::string* png, std::string* error) {
     png->clear();
@@ -404,27 +433,33 @@ bool encode_indexed_png(const IndexedImage& image, const std::vector<PngText>& t
         *error = "a palette PNG needs at least one pixel and 1 to 256 colours";
         return false;
     }
-    std::vector<png_color> palette(entries);
-    std::vector<png_byte> alpha(entries);
-    for (std::size_t i = 0; i < entries; ++i) {
-        palette[i] = {image.paletteRgba[i * 4], image.paletteRgba[i * 4 + 1],
-                      image.paletteRgba[i * 4 + 2]};
-        alpha[i] = image.paletteRgba[i * 4 + 3];
-    }
-    EncodeShape shape;
-    shape.width = image.width;
-    shape.height = image.height;
-    shape.colourType = PNG_COLOR_TYPE_PALETTE;
-    shape.bitDepth = entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8;
-    shape.palette = &palette;
-    shape.alpha = &alpha;
-    if (shape.bitDepth == 8) {
-        return encode(shape, image.indices.data(), static_cast<std::size_t>(image.width), texts,
-                      png, error);
+    const int bitDepth = palette_bit_depth(entries);
+    if (bitDepth == 8) {
+        return encode_palette(image.width, image.height, bitDepth, image.paletteRgba,
+                              image.indices.data(), static_cast<std::size_t>(image.width), texts,
+                              png, error);
     }
     std::vector<std::uint8_t> packed;
-    const std::size_t rowBytes = pack_indices(image, shape.bitDepth, &packed);
-    return encode(shape, packed.data(), rowBytes, texts, png, error);
+    const std::size_t rowBytes = pack_indices(image, bitDepth, &packed);
+    return encode_palette(image.width, image.height, bitDepth, image.paletteRgba, packed.data(),
+                          rowBytes, texts, png, error);
+}
+
+bool encode_packed_png(const PackedImage& image, const std::vector<PngText>& texts,
+                       std::string* png, std::string* error) {
+    png->clear();
+    const std::size_t entries = image.paletteRgba.size() / kRgbaBytes;
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(std::max(image.width, 0)) * image.bitDepth + 7) / 8;
+    if (image.width <= 0 || image.height <= 0 || entries == 0 || entries > 256 ||
+        image.bitDepth != palette_bit_depth(entries) || image.rowBytes != rowBytes ||
+        image.rows.size() != rowBytes * static_cast<std::size_t>(image.height)) {
+        *error = "a packed palette PNG needs at least one pixel, 1 to 256 colours and rows "
+                 "of its bit depth";
+        return false;
+    }
+    return encode_palette(image.width, image.height, image.bitDepth, image.paletteRgba,
+                          image.rows.data(), rowBytes, texts, png, error);
 }
 
 }  // namespace qkf

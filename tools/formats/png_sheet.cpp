@@ -10,6 +10,8 @@
 
 #include "font_formats.h"
 #include "import_common.h"
+#include "png_sheet_rows.h"
+#include "qkf_format_internal.h"
 
 namespace qkf {
 namespace {
@@ -75,78 +77,6 @@ std::size_t text_chunk_offset(const std::string& png, const std::string& key) {
     return 0;
 }
 
-// The sheet's colours in order of appearance: entry 0 is the transparent value
-// (alpha 0), the others opaque 24-bit values.
-class SheetPalette {
-  public:
-    explicit SheetPalette(std::uint32_t transparent) : transparent_(transparent) {
-        slots_.fill(kEmpty);
-        // Every cache entry starts as the transparent value's, entry 0: true for
-        // it wherever it lands, and no other value matches it.
-        cacheValues_.fill(transparent);
-        cacheIndices_.fill(0);
-        rgba_ = {static_cast<std::uint8_t>(transparent),
-                 static_cast<std::uint8_t>(transparent >> 8),
-                 static_cast<std::uint8_t>(transparent >> 16), 0};
-    }
-
-    // The value's entry, added if new; -1 once more than 256 colours are needed.
-    // A small direct-mapped cache answers first: a sheet has millions of pixels
-    // in a few colours, and the cache's test almost never fails, where telling
-    // ink from background by value would fail at every edge of a stroke.
-    int index_of(std::uint32_t value) {
-        const std::size_t cached = (value * 2654435761u) >> (32 - kCacheBits);
-        if (cacheValues_[cached] == value)
-            return cacheIndices_[cached];
-        const int index = find_or_add(value);
-        if (index >= 0) {
-            cacheValues_[cached] = value;
-            cacheIndices_[cached] = index;
-        }
-        return index;
-    }
-    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
-
-  private:
-    int find_or_add(std::uint32_t value) {
-        if (value == transparent_)
-            return 0;
-        if (value == lastValue_)
-            return lastIndex_;
-        std::size_t slot = (value * 2654435761u) >> (32 - kSlotBits);
-        while (slots_[slot] != kEmpty && values_[slot] != value)
-            slot = (slot + 1) & (kSlots - 1);
-        if (slots_[slot] == kEmpty) {
-            const int entries = static_cast<int>(rgba_.size() / kRgbaBytes);
-            if (entries == kMaxEntries)
-                return -1;
-            slots_[slot] = static_cast<std::int16_t>(entries);
-            values_[slot] = value;
-            rgba_.insert(rgba_.end(),
-                         {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                          static_cast<std::uint8_t>(value >> 16), 0xFF});
-        }
-        lastValue_ = value;
-        lastIndex_ = slots_[slot];
-        return lastIndex_;
-    }
-
-    static constexpr int kCacheBits = 6;
-    static constexpr int kMaxEntries = 256;
-    static constexpr int kSlotBits = 10;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    static constexpr std::int16_t kEmpty = -1;
-
-    std::uint32_t transparent_;
-    std::uint32_t lastValue_ = 0xFFFFFFFFu;  // above 24 bits: never an opaque value
-    int lastIndex_ = 0;
-    std::array<std::int16_t, kSlots> slots_{};
-    std::array<std::uint32_t, kSlots> values_{};
-    std::vector<std::uint8_t> rgba_;
-    std::array<std::uint32_t, std::size_t{1} << kCacheBits> cacheValues_{};
-    std::array<int, std::size_t{1} << kCacheBits> cacheIndices_{};
-};
-
 // The sheet's size from its IHDR chunk, checked before decoding so that a
 // sheet of cells too large for a font is refused for that reason.
 bool sheet_size_fits(const std::string& png, FormatError* error) {
@@ -177,6 +107,21 @@ bool allocate_sheet_font(int width, int height, std::uint32_t transparent, qkFon
         return false;
     font->transparent = static_cast<int>(transparent);
     for (int code = 0; code < kGlyphSlots && transparent != 0; ++code) {
+        for (int x = 0; x < width; ++x)
+            std::fill(font->glyphs[code][x], font->glyphs[code][x] + height, font->transparent);
+    }
+    return true;
+}
+
+// A font of the sheet's cell for a caller that writes every value of the
+// exported glyphs: only the slot no cell holds gets `transparent`, as filling
+// the whole font first would write a 250 x 250 font's 32 MB twice.
+bool allocate_written_sheet_font(int width, int height, std::uint32_t transparent, qkFont* font,
+                                 FormatError* error) {
+    if (!qkf_internal::allocate_glyph_storage(font, width, height))
+        return allocate_font(width, height, font, error);  // fails the same way, and says why
+    font->transparent = static_cast<int>(transparent);
+    for (int code = kExportedGlyphs; code < kGlyphSlots; ++code) {
         for (int x = 0; x < width; ++x)
             std::fill(font->glyphs[code][x], font->glyphs[code][x] + height, font->transparent);
     }
@@ -245,6 +190,38 @@ bool import_keyed_sheet(const RgbaImage& sheet, const PngImportOptions& options,
     return true;
 }
 
+// Every value of the exported glyphs checked and given its palette entry, in
+// the order the font stores them. False with *error set for a value a sheet
+// cannot hold; *fits false, and the rest unchecked, once the values need more
+// than 256 colours. A value equal to the one before it was checked with it:
+// glyphs are mostly runs.
+bool collect_palette(const qkFont& font, SheetPalette* palette, bool* fits, std::string* error) {
+    const std::uint32_t transparent = static_cast<std::uint32_t>(font.transparent);
+    std::uint32_t previous = transparent;
+    for (int code = 0; code < kExportedGlyphs; ++code) {
+        for (int x = 0; x < font.width; ++x) {
+            const int* column = font.glyphs[code][x];
+            for (int y = 0; y < font.height; ++y) {
+                const std::uint32_t value = static_cast<std::uint32_t>(column[y]);
+                if (value == previous)
+                    continue;
+                if ((value & ~kColourBits) != 0 && value != transparent) {
+                    *error = "glyph " + std::to_string(code) + " pixel (" + std::to_string(x) +
+                             ", " + std::to_string(y) + ") is " + hex32(value) +
+                             ", which uses bits above the 24 colour bits a PNG sheet holds";
+                    return false;
+                }
+                if (palette->index_of(value) < 0) {
+                    *fits = false;
+                    return true;
+                }
+                previous = value;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool export_png_sheet(const qkFont& font, std::string* png, std::string* error) {
@@ -259,43 +236,22 @@ bool export_png_sheet(const qkFont& font, std::string* png, std::string* error) 
     const int height = font.height * kSheetRows;
     // Fonts rarely have more than a few colours: a palette sheet is a quarter of
     // the data to compress (less still at 1, 2 or 4 bits a pixel).
-    IndexedImage indexed;
-    indexed.width = width;
-    indexed.height = height;
-    indexed.indices.resize(static_cast<std::size_t>(width) * height);
+    // Most fonts take one pass over their values; the others, a pass that
+    // finds their palette (or what keeps them from having one) first. Both
+    // give the palette in order of appearance.
     SheetPalette palette(transparent);
+    PackedImage packed;
+    if (pack_sheet_in_one_pass(font, &palette, &packed))
+        return encode_packed_png(packed, texts, png, error);
+    palette = SheetPalette(transparent);
     bool fits = true;
-    // Glyph by glyph, column by column: the values are read in storage order,
-    // and the few sheet rows of one cell being written stay in the cache.
-    const std::size_t sheetWidth = static_cast<std::size_t>(width);
-    for (int code = 0; code < kExportedGlyphs && fits; ++code) {
-        const std::size_t left = static_cast<std::size_t>(code % kSheetColumns) * font.width;
-        const std::size_t top = static_cast<std::size_t>(code / kSheetColumns) * font.height;
-        for (int x = 0; x < font.width && fits; ++x) {
-            const int* column = font.glyphs[code][x];
-            std::uint8_t* out = &indexed.indices[top * sheetWidth + left + x];
-            for (int y = 0; y < font.height; ++y, out += sheetWidth) {
-                const std::uint32_t value = static_cast<std::uint32_t>(column[y]);
-                if ((value & ~kColourBits) != 0 && value != transparent) {
-                    *error = "glyph " + std::to_string(code) + " pixel (" + std::to_string(x) +
-                             ", " + std::to_string(y) + ") is " + hex32(value) +
-                             ", which uses bits above the 24 colour bits a PNG sheet holds";
-                    return false;
-                }
-                const int index = palette.index_of(value);
-                if (index < 0) {
-                    fits = false;
-                    break;
-                }
-                *out = static_cast<std::uint8_t>(index);
-            }
-        }
-    }
+    if (!collect_palette(font, &palette, &fits, error))
+        return false;
     if (fits) {
-        indexed.paletteRgba = palette.rgba();
-        return encode_indexed_png(indexed, texts, png, error);
+        pack_sheet_rows(font, &palette, &packed);
+        return encode_packed_png(packed, texts, png, error);
     }
-    indexed = IndexedImage();
+    const std::size_t sheetWidth = static_cast<std::size_t>(width);
 
     RgbaImage sheet;
     sheet.width = width;
@@ -365,7 +321,12 @@ bool import_png_sheet(const std::string& png, qkFont* font, FormatError* error,
     }
     const int width = sheetWidth / kSheetColumns;
     const int height = sheetHeight / kSheetRows;
-    if (!allocate_sheet_font(width, height, transparent, font, error))
+    // A palette sheet's cells give every value; an RGBA sheet's give the
+    // opaque ones.
+    const bool allocated =
+        isIndexed ? allocate_written_sheet_font(width, height, transparent, font, error)
+                  : allocate_sheet_font(width, height, transparent, font, error);
+    if (!allocated)
         return false;
     // Each palette entry's value once; RGBA pixels are turned into values as read.
     std::array<int, 256> entryValue{};

@@ -22,6 +22,16 @@ inline int hex_length(std::uint32_t value) {
     return 2 + (bits + 3) / 4;
 }
 
+// hex_length without a branch on the value, for sums over millions of them.
+inline int hex_length_branchless(std::uint32_t value) {
+#if defined(__GNUC__) || defined(__clang__)
+    const int zero = value == 0 ? 1 : 0;
+    return 2 + (35 - __builtin_clz(value | 1u)) / 4 - 2 * zero;
+#else
+    return hex_length(value);
+#endif
+}
+
 // "0" for zero, else "0x" and the hex digits without leading zeros; returns
 // the end of what was written (at most 10 characters).
 inline char* put_hex(char* at, std::uint32_t value) {
