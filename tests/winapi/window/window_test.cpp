@@ -171,6 +171,7 @@ TEST(WindowTest, AdjustWindowRectExAddsOnlyTheFrameTheStyleNames) {
         {"overlapped window with menu", WS_OVERLAPPEDWINDOW, 0, TRUE, {4, 42, 4, 4}},
         {"child with border", WS_CHILD | WS_BORDER, 0, FALSE, {1, 1, 1, 1}},
         {"child with client edge", WS_CHILD, WS_EX_CLIENTEDGE, FALSE, {2, 2, 2, 2}},
+        {"child with static edge", WS_CHILD, WS_EX_STATICEDGE, FALSE, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         RECT area{100, 100, 400, 300};
@@ -186,6 +187,48 @@ TEST(WindowTest, AdjustWindowRectExAddsOnlyTheFrameTheStyleNames) {
     RECT client{};
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ((std::vector<LONG>{194, 85}), (std::vector<LONG>{client.right, client.bottom}));
+}
+
+// One-pixel frames of child windows: WS_BORDER in black all round, the static edge
+// as a sunken line (grey above and left, white below and right); either leaves a
+// client area 2 pixels smaller each way, drawn inside it.
+TEST(WindowTest, ThinFramesTakeOnePixelEachSideInTheirColours) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        DWORD exStyle;
+        COLORREF topLeft;
+        COLORREF bottomRight;
+    };
+    const Case cases[] = {
+        {"border", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {"static edge", WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE, RGB(128, 128, 128),
+         RGB(255, 255, 255)},
+    };
+    Fixture fixture;
+    HWND parent = fixture.top();
+    ShowWindow(parent, SW_SHOW);
+    for (const Case& c : cases) {
+        HWND child =
+            CreateWindowExA(c.exStyle, testwin::kWhiteClassName, "", c.style, 10, 10, 100, 60, parent,
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
+        winapi_testing::run_until_idle();
+        RECT client{};
+        GetClientRect(child, &client);
+        EXPECT_EQ((std::vector<LONG>{98, 58}), (std::vector<LONG>{client.right, client.bottom}))
+            << c.what;
+        const winapi_testing::Image outer = winapi_testing::window_pixels(child);
+        ASSERT_EQ(100, outer.width) << c.what;
+        ASSERT_EQ(60, outer.height) << c.what;
+        EXPECT_EQ(c.topLeft, outer.at(0, 30)) << c.what;
+        EXPECT_EQ(c.topLeft, outer.at(50, 0)) << c.what;
+        EXPECT_EQ(c.bottomRight, outer.at(99, 30)) << c.what;
+        EXPECT_EQ(c.bottomRight, outer.at(50, 59)) << c.what;
+        // The white class brush fills the client area right up to the frame.
+        EXPECT_EQ(RGB(255, 255, 255), outer.at(1, 1)) << c.what;
+        EXPECT_EQ(RGB(255, 255, 255), outer.at(98, 58)) << c.what;
+        DestroyWindow(child);
+    }
 }
 
 TEST(WindowTest, SetWindowPosMovesAndSizesInOuterScreenCoordinates) {

@@ -58,6 +58,9 @@ RECT frame_insets(DWORD style, DWORD exStyle, bool caption, bool menu) {
     } else if ((style & WS_BORDER) != 0) {
         border = kThinBorder;
     }
+    if ((exStyle & WS_EX_STATICEDGE) != 0) {
+        border += kStaticEdge;
+    }
     if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
         border += kClientEdge;
     }

@@ -33,6 +33,7 @@ constexpr int kFixedFrame = 3;      // border of a window without a sizing frame
 constexpr int kSizingFrame = 4;     // border with WS_THICKFRAME
 constexpr int kThinBorder = 1;      // WS_BORDER alone
 constexpr int kClientEdge = 2;      // WS_EX_CLIENTEDGE
+constexpr int kStaticEdge = 1;      // WS_EX_STATICEDGE
 constexpr int kCaptionHeight = 19;  // 18-pixel bar and a 1-pixel line below it
 constexpr int kMenuBarHeight = 19;  // 18-pixel bar and a 1-pixel line below; SM_CYMENU
 constexpr int kCaptionButtonWidth = 16;
