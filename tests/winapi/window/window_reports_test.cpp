@@ -334,3 +334,44 @@ TEST(WindowReportsTest, AltF4ClosesTheTopLevelWindowOfTheFocusedControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's WM_SIZE and WM_MOVE, with its WM_SHOWWINDOW and activation messages to
+// place them, from the log entry `start` on.
+std::vector<UINT> first_reports(HWND window, std::size_t start) {
+    constexpr UINT kWanted[] = {WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE};
+    std::vector<UINT> result;
+    for (const Seen& seen : seen_since(start, kWanted)) {
+        if (seen.window == window) {
+            result.push_back(seen.message);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+// A top-level window created hidden hears of its size and place when first shown,
+// after it is activated; a child hears of them at creation.
+TEST(WindowReportsTest, AHiddenTopLevelWindowGetsItsFirstSizeAndMoveWhenShown) {
+    Fixture fixture;
+    HWND window = fixture.top();
+    EXPECT_EQ(std::vector<UINT>{}, first_reports(window, 0));
+    std::size_t start = testwin::log().size();
+    ShowWindow(window, SW_SHOW);
+    winapi_testing::run_until_idle();
+    EXPECT_EQ((std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE}),
+              first_reports(window, start));
+    // Only the first showing sends them.
+    ShowWindow(window, SW_HIDE);
+    start = testwin::log().size();
+    ShowWindow(window, SW_SHOW);
+    winapi_testing::run_until_idle();
+    EXPECT_EQ((std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS}),
+              first_reports(window, start));
+
+    start = testwin::log().size();
+    HWND child = fixture.child(window, 5, 5, 40, 30, 1, WS_CHILD);
+    EXPECT_EQ((std::vector<UINT>{WM_SIZE, WM_MOVE}), first_reports(child, start));
+}

@@ -85,6 +85,9 @@ struct Window {
     RECT invalid{};
     bool eraseNeeded = false;
     bool frameNeedsPaint = false;
+    // A top-level window created hidden gets its first WM_SIZE and WM_MOVE when it is
+    // first shown, not at creation.
+    bool firstSizePending = false;
 
     // Top-level windows only: the pixels of the whole outer window, the part of them
     // changed since the last present, and the display's window.
