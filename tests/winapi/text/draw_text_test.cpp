@@ -220,7 +220,8 @@ TEST_F(TextInRect, BadInputDrawsNothing) {
     EXPECT_EQ(DrawTextA(actual_.dc(), "abc", 0, &rect, 0), 0);
     EXPECT_EQ(text_test::pixels_not(actual_.pixels(), kPaper), 0);
     RECT measured{5, 5, 100, 40};
-    EXPECT_EQ(DrawTextA(actual_.dc(), "", 0, &measured, DT_CALCRECT), 0);
+    // Measured, empty text keeps the rectangle empty but answers with a line's height.
+    EXPECT_EQ(DrawTextA(actual_.dc(), "", 0, &measured, DT_CALCRECT), cell_);
     EXPECT_EQ(measured.right, 5);
     EXPECT_EQ(measured.bottom, 5);
     // Only the given bytes count.

@@ -330,7 +330,8 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
         }
         lprc->right = to_long(lprc->left + widest);
         lprc->bottom = to_long(lprc->top + height);
-        return static_cast<int>(std::min<long long>(height, INT32_MAX));
+        // Empty text leaves the rectangle empty, yet the answer is a line's height.
+        return static_cast<int>(std::min<long long>(lines.empty() ? cell : height, INT32_MAX));
     }
 
     const long long top = lprc->top + text_top_offset(*lprc, format, height);
