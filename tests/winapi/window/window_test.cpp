@@ -209,9 +209,8 @@ TEST(WindowTest, ThinFramesTakeOnePixelEachSideInTheirColours) {
     HWND parent = fixture.top();
     ShowWindow(parent, SW_SHOW);
     for (const Case& c : cases) {
-        HWND child =
-            CreateWindowExA(c.exStyle, testwin::kWhiteClassName, "", c.style, 10, 10, 100, 60, parent,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND child = CreateWindowExA(c.exStyle, testwin::kWhiteClassName, "", c.style, 10, 10, 100,
+                                     60, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
         winapi_testing::run_until_idle();
         RECT client{};
         GetClientRect(child, &client);

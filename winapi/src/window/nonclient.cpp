@@ -184,8 +184,8 @@ void draw_nonclient(Window& window) {
     // Inside the border: the static edge, a 1-pixel sunken line, then the client
     // edge; both go round the scroll bars and below the caption and menu bar.
     const RECT insets = nonclient_insets(window);
-    RECT ring{outer.left + frame, outer.top + insets.top - client_edge(window) - static_edge(window),
-              outer.right - frame, outer.bottom - frame};
+    const int ringTop = outer.top + insets.top - client_edge(window) - static_edge(window);
+    RECT ring{outer.left + frame, ringTop, outer.right - frame, outer.bottom - frame};
     if (static_edge(window) != 0) {
         draw_edge(surface, clip, ring, kShadowColour, kHighlightColour);
         ring = RECT{ring.left + kStaticEdge, ring.top + kStaticEdge, ring.right - kStaticEdge,
