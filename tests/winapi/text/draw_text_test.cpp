@@ -88,31 +88,34 @@ TEST_F(TextInRect, WrapsAtSpacesBreaksLongWordsAndHonoursLineFeeds) {
         const char* text;
         UINT format;
         const char* widthOf;  // the rectangle is exactly as wide as this text
+        // The first lines that broke at a space that fits: measuring counts that space.
+        std::size_t spaceEnded;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"one two three", DT_WORDBREAK, "one two", {"one two", "three"}},
-        {"one two three", DT_WORDBREAK, "one tw", {"one", "two", "three"}},
-        {"one  two", DT_WORDBREAK, "one", {"one", "two"}},
-        {"abcdefgh", DT_WORDBREAK, "abc", {"abc", "def", "gh"}},
-        {"ab cdefghij", DT_WORDBREAK, "abcd", {"ab", "cdef", "ghij"}},
-        {"a\nb c", DT_WORDBREAK, "a wide line of text", {"a", "b c"}},
-        {"a\r\nb\rc", 0, "a", {"a", "b", "c"}},
-        {"x\n\ny", 0, "x", {"x", "", "y"}},
-        {"one two three", 0, "one", {"one two three"}},  // no wrapping without DT_WORDBREAK
-        {"a\nb", DT_SINGLELINE, "a wide line", {"ab"}},
+        {"one two three", DT_WORDBREAK, "one two", 0, {"one two", "three"}},
+        {"one two three", DT_WORDBREAK, "one tw", 2, {"one", "two", "three"}},
+        {"one  two", DT_WORDBREAK, "one", 0, {"one", "two"}},
+        {"abcdefgh", DT_WORDBREAK, "abc", 0, {"abc", "def", "gh"}},
+        {"ab cdefghij", DT_WORDBREAK, "abcd", 1, {"ab", "cdef", "ghij"}},
+        {"a\nb c", DT_WORDBREAK, "a wide line of text", 0, {"a", "b c"}},
+        {"a\r\nb\rc", 0, "a", 0, {"a", "b", "c"}},
+        {"x\n\ny", 0, "x", 0, {"x", "", "y"}},
+        {"one two three", 0, "one", 0, {"one two three"}},  // no wrapping without DT_WORDBREAK
+        {"a\nb", DT_SINGLELINE, "a wide line", 0, {"ab"}},
         // Multi-byte characters and an invalid byte keep their bytes across the break.
         {"\xE2\x82\xAC\xFF \xC3\xA9",
          DT_WORDBREAK,
          "\xE2\x82\xAC\xFF",
+         0,
          {"\xE2\x82\xAC\xFF", "\xC3\xA9"}},
     };
     for (const Case& c : cases) {
         reset();
         const RECT rect{4, 3, 4 + width_of(c.widthOf), 110};
         int widest = 0;
-        for (const std::string& line : c.lines) {
-            widest = std::max(widest, width_of(line));
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            widest = std::max(widest, width_of(c.lines[i] + (i < c.spaceEnded ? " " : "")));
         }
         const int height = cell_ * static_cast<int>(c.lines.size());
         RECT measured = rect;
@@ -220,7 +223,8 @@ TEST_F(TextInRect, BadInputDrawsNothing) {
     EXPECT_EQ(DrawTextA(actual_.dc(), "abc", 0, &rect, 0), 0);
     EXPECT_EQ(text_test::pixels_not(actual_.pixels(), kPaper), 0);
     RECT measured{5, 5, 100, 40};
-    EXPECT_EQ(DrawTextA(actual_.dc(), "", 0, &measured, DT_CALCRECT), 0);
+    // Measured, empty text keeps the rectangle empty but answers with a line's height.
+    EXPECT_EQ(DrawTextA(actual_.dc(), "", 0, &measured, DT_CALCRECT), cell_);
     EXPECT_EQ(measured.right, 5);
     EXPECT_EQ(measured.bottom, 5);
     // Only the given bytes count.

@@ -334,3 +334,98 @@ TEST(WindowReportsTest, AltF4ClosesTheTopLevelWindowOfTheFocusedControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's WM_SIZE and WM_MOVE, with its WM_SHOWWINDOW and activation messages to
+// place them, from the log entry `start` on.
+std::vector<UINT> first_reports(HWND window, std::size_t start) {
+    constexpr UINT kWanted[] = {WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE};
+    std::vector<UINT> result;
+    for (const Seen& seen : seen_since(start, kWanted)) {
+        if (seen.window == window) {
+            result.push_back(seen.message);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+// A top-level window created hidden hears of its size and place when first shown,
+// after it is activated; a child hears of them at creation.
+TEST(WindowReportsTest, AHiddenTopLevelWindowGetsItsFirstSizeAndMoveWhenShown) {
+    Fixture fixture;
+    HWND window = fixture.top();
+    EXPECT_EQ(std::vector<UINT>{}, first_reports(window, 0));
+    std::size_t start = testwin::log().size();
+    ShowWindow(window, SW_SHOW);
+    winapi_testing::run_until_idle();
+    EXPECT_EQ((std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE}),
+              first_reports(window, start));
+    // Only the first showing sends them.
+    ShowWindow(window, SW_HIDE);
+    start = testwin::log().size();
+    ShowWindow(window, SW_SHOW);
+    winapi_testing::run_until_idle();
+    EXPECT_EQ((std::vector<UINT>{WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS}),
+              first_reports(window, start));
+
+    start = testwin::log().size();
+    HWND child = fixture.child(window, 5, 5, 40, 30, 1, WS_CHILD);
+    EXPECT_EQ((std::vector<UINT>{WM_SIZE, WM_MOVE}), first_reports(child, start));
+}
+
+// The active window hidden or destroyed hears WM_ACTIVATE(WA_INACTIVE) before the
+// next window is activated and before its focus goes; with no window left to
+// activate it hears it all the same.
+TEST(WindowReportsTest, TheActiveWindowLeavingHearsItIsInactiveFirst) {
+    constexpr UINT kWanted[] = {WM_SHOWWINDOW, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS,
+                                WM_DESTROY};
+    enum class Leave { kHide, kDestroy };
+    struct Case {
+        const char* what;
+        Leave how;
+        bool secondShown;
+    };
+    const Case cases[] = {
+        {"hidden, another window shown", Leave::kHide, true},
+        {"destroyed, another window shown", Leave::kDestroy, true},
+        {"destroyed, the last window", Leave::kDestroy, false},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        HWND second = fixture.top();
+        HWND first = fixture.top();
+        if (c.secondShown) {
+            ShowWindow(second, SW_SHOW);
+        }
+        ShowWindow(first, SW_SHOW);
+        winapi_testing::run_until_idle();
+        ASSERT_EQ(first, GetActiveWindow()) << c.what;
+        const std::size_t start = testwin::log().size();
+        std::vector<Seen> expected;
+        if (c.how == Leave::kHide) {
+            ShowWindow(first, SW_HIDE);
+            expected.push_back(Seen{first, WM_SHOWWINDOW, FALSE});
+        } else {
+            DestroyWindow(first);
+        }
+        winapi_testing::run_until_idle();
+        expected.push_back(Seen{first, WM_ACTIVATE, WA_INACTIVE});
+        if (c.secondShown) {
+            expected.push_back(Seen{second, WM_ACTIVATE, WA_ACTIVE});
+        }
+        expected.push_back(Seen{first, WM_KILLFOCUS, c.secondShown
+                                                         ? reinterpret_cast<WPARAM>(second)
+                                                         : 0});
+        if (c.secondShown) {
+            expected.push_back(Seen{second, WM_SETFOCUS, reinterpret_cast<WPARAM>(first)});
+        }
+        if (c.how == Leave::kDestroy) {
+            expected.push_back(Seen{first, WM_DESTROY, 0});
+        }
+        EXPECT_EQ(expected, seen_since(start, kWanted)) << c.what;
+        EXPECT_EQ(c.secondShown ? second : nullptr, GetActiveWindow()) << c.what;
+    }
+}

@@ -114,15 +114,18 @@ struct FrameCase {
 
 TEST(WindowTest, OuterSizesLeaveTheClientAreasOfTheClassicFrame) {
     Fixture fixture;
+    // The editor's windows get a caption from the system; it asks for their outer
+    // size with WS_CAPTION added, as AdjustWindowRectEx counts only the bits given.
     const DWORD editorStyle = WS_SYSMENU | WS_MINIMIZEBOX;
+    const DWORD editorFrame = editorStyle | WS_CAPTION;
     const FrameCase cases[] = {
-        {editorStyle, 0, true, 350, 350, 344,
+        {editorFrame, 0, true, 350, 350, 344,
          306},  // main window, blank font: grid 210 x 270 + panel to 320
-        {editorStyle, 0, true, 550, 500, 544, 456},   // after New with 40 x 40
-        {editorStyle, 0, true, 150, 100, 144, 56},    // empty font
-        {editorStyle, 0, false, 200, 110, 194, 85},   // Convert: Edit to 180, button to y 65
-        {editorStyle, 0, false, 180, 100, 174, 75},   // Options
-        {editorStyle, 0, false, 400, 400, 394, 375},  // About
+        {editorFrame, 0, true, 550, 500, 544, 456},   // after New with 40 x 40
+        {editorFrame, 0, true, 150, 100, 144, 56},    // empty font
+        {editorFrame, 0, false, 200, 110, 194, 85},   // Convert: Edit to 180, button to y 65
+        {editorFrame, 0, false, 180, 100, 174, 75},   // Options
+        {editorFrame, 0, false, 400, 400, 394, 375},  // About
         {WS_POPUP | WS_BORDER, 0, false, 100, 50, 98, 48},
         {WS_POPUP, WS_EX_CLIENTEDGE, false, 100, 50, 96, 46},
     };
@@ -146,6 +149,85 @@ TEST(WindowTest, OuterSizesLeaveTheClientAreasOfTheClassicFrame) {
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ((RECT{0, 0, 194, 85}.right), client.right);
     EXPECT_EQ(85, client.bottom);
+}
+
+// AdjustWindowRectEx adds what the style bits name and nothing else: a top-level
+// style without WS_CAPTION gets no caption or frame from it, though CreateWindowEx
+// gives such a window both. Margins are left, top, right, bottom.
+TEST(WindowTest, AdjustWindowRectExAddsOnlyTheFrameTheStyleNames) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        DWORD exStyle;
+        BOOL menu;
+        RECT margins;
+    };
+    const Case cases[] = {
+        {"system menu and minimize box", WS_SYSMENU | WS_MINIMIZEBOX, 0, FALSE, {0, 0, 0, 0}},
+        {"the same with a menu bar", WS_SYSMENU | WS_MINIMIZEBOX, 0, TRUE, {0, 19, 0, 0}},
+        {"bare pop-up", WS_POPUP, 0, FALSE, {0, 0, 0, 0}},
+        {"dialog frame alone", WS_POPUP | WS_DLGFRAME, 0, FALSE, {3, 3, 3, 3}},
+        {"caption and system menu", WS_CAPTION | WS_SYSMENU, 0, FALSE, {3, 22, 3, 3}},
+        {"overlapped window with menu", WS_OVERLAPPEDWINDOW, 0, TRUE, {4, 42, 4, 4}},
+        {"child with border", WS_CHILD | WS_BORDER, 0, FALSE, {1, 1, 1, 1}},
+        {"child with client edge", WS_CHILD, WS_EX_CLIENTEDGE, FALSE, {2, 2, 2, 2}},
+        {"child with static edge", WS_CHILD, WS_EX_STATICEDGE, FALSE, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        RECT area{100, 100, 400, 300};
+        ASSERT_TRUE(AdjustWindowRectEx(&area, c.style, c.menu, c.exStyle)) << c.what;
+        EXPECT_EQ((std::vector<LONG>{100 - c.margins.left, 100 - c.margins.top,
+                                     400 + c.margins.right, 300 + c.margins.bottom}),
+                  (std::vector<LONG>{area.left, area.top, area.right, area.bottom}))
+            << c.what;
+    }
+    // A window of the first style is framed with a caption all the same.
+    Fixture fixture;
+    HWND window = fixture.top(testwin::kClassName, WS_SYSMENU | WS_MINIMIZEBOX, 200, 110);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ((std::vector<LONG>{194, 85}), (std::vector<LONG>{client.right, client.bottom}));
+}
+
+// One-pixel frames of child windows: WS_BORDER in black all round, the static edge
+// as a sunken line (grey above and left, white below and right); either leaves a
+// client area 2 pixels smaller each way, drawn inside it.
+TEST(WindowTest, ThinFramesTakeOnePixelEachSideInTheirColours) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        DWORD exStyle;
+        COLORREF topLeft;
+        COLORREF bottomRight;
+    };
+    const Case cases[] = {
+        {"border", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {"static edge", WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE, RGB(128, 128, 128),
+         RGB(255, 255, 255)},
+    };
+    Fixture fixture;
+    HWND parent = fixture.top();
+    ShowWindow(parent, SW_SHOW);
+    for (const Case& c : cases) {
+        HWND child = CreateWindowExA(c.exStyle, testwin::kWhiteClassName, "", c.style, 10, 10, 100,
+                                     60, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+        winapi_testing::run_until_idle();
+        RECT client{};
+        GetClientRect(child, &client);
+        EXPECT_EQ((std::vector<LONG>{98, 58}), (std::vector<LONG>{client.right, client.bottom}))
+            << c.what;
+        const winapi_testing::Image outer = winapi_testing::window_pixels(child);
+        ASSERT_EQ(100, outer.width) << c.what;
+        ASSERT_EQ(60, outer.height) << c.what;
+        EXPECT_EQ(c.topLeft, outer.at(0, 30)) << c.what;
+        EXPECT_EQ(c.topLeft, outer.at(50, 0)) << c.what;
+        EXPECT_EQ(c.bottomRight, outer.at(99, 30)) << c.what;
+        EXPECT_EQ(c.bottomRight, outer.at(50, 59)) << c.what;
+        // The white class brush fills the client area right up to the frame.
+        EXPECT_EQ(RGB(255, 255, 255), outer.at(1, 1)) << c.what;
+        EXPECT_EQ(RGB(255, 255, 255), outer.at(98, 58)) << c.what;
+        DestroyWindow(child);
+    }
 }
 
 TEST(WindowTest, SetWindowPosMovesAndSizesInOuterScreenCoordinates) {

@@ -70,8 +70,6 @@ void keep_caret_visible(HWND window, EditState& state);
 // Without ES_AUTOHSCROLL a single-line field takes no more than its width shows.
 bool fits_width(HWND window, EditState& state);
 void paint_single_line(HWND window, EditState& state, HDC dc);
-// Draws the static edge round the whole window, scroll bar included.
-void paint_static_edge_frame(HWND window);
 
 // --- Multi-line (edit_multiline.cpp) ---------------------------------------------------
 void multiline_layout(HWND window, EditState& state);
@@ -96,9 +94,6 @@ void after_user_edit(HWND window, EditState& state, bool changed);
 bool edit_input_message(HWND window, EditState& state, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result);
 
-// The client area less the 1-pixel static edge, when the window has one.
-RECT edit_inner_rect(HWND window);
-void draw_static_edge_in_client(HWND window, HDC dc);
 // Asks for the frame (borders and scroll bar) to be drawn again.
 void request_frame_paint(HWND window);
 

@@ -18,9 +18,6 @@ LRESULT nc_paint(HWND window, EditState& state, WPARAM wParam, LPARAM lParam) {
         paint_vertical_bar(window, multiline_scroll_model(window, state),
                            state.tracking.pressedLook ? state.tracking.part : ScrollPart::kNone);
     }
-    if ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_STATICEDGE) != 0) {
-        paint_static_edge_frame(window);
-    }
     return 0;
 }
 

@@ -13,7 +13,8 @@ namespace {
 constexpr int kTopMargin = 1;
 
 RECT view_area(HWND window) {
-    RECT area = edit_inner_rect(window);
+    RECT area{};
+    GetClientRect(window, &area);
     area.left += kTextMargin;
     area.right = std::max(area.left, area.right - kTextMargin);
     area.top += kTopMargin;
@@ -138,9 +139,8 @@ void multiline_paint(HWND window, EditState& state, HDC dc) {
             }
         }
     }
-    // The margins and the edge go over anything a long unwrapped line drew there.
+    // The margin goes over anything a long unwrapped line drew there.
     fill_colour(dc, RECT{area.right, client.top, client.right, client.bottom}, background);
-    draw_static_edge_in_client(window, dc);
 }
 
 bool multiline_key(HWND window, EditState& state, UINT key) {

@@ -1,18 +1,18 @@
 // The single-line edit's character layout, horizontal scrolling and painting, and
-// the frame pieces (the static edge, frame repaints) that both kinds of edit share.
+// the frame repaints that both kinds of edit share.
 #include <algorithm>
 
 #include "controls/control_support.h"
 #include "controls/edit_internal.h"
 #include "controls/utf8_steps.h"
-#include "window/surface_draw.h"
 #include "window/window_internal.h"
 
 namespace winapi::controls {
 namespace {
 
 RECT text_area(HWND window) {
-    RECT area = edit_inner_rect(window);
+    RECT area{};
+    GetClientRect(window, &area);
     area.left += kTextMargin;
     area.right = std::max(area.left, area.right - kTextMargin);
     return area;
@@ -170,24 +170,6 @@ void paint_single_line(HWND window, EditState& state, HDC dc) {
                         COLOR_WINDOWTEXT);
         }
     }
-    draw_static_edge_in_client(window, dc);
-}
-
-// The static edge goes round the whole window, scroll bar included.
-void paint_static_edge_frame(HWND handle) {
-    Window* window = find_window(handle);
-    Window* top = top_level_of(window);
-    if (window == nullptr || top == nullptr || top->surface == nullptr ||
-        !is_effectively_visible(window)) {
-        return;
-    }
-    RECT clip{0, 0, top->surface->width, top->surface->height};
-    if (Window* parent = find_window(window->parent)) {
-        clip = visible_client_clip(*parent);
-    }
-    const RECT outer = to_surface(*top, window_screen_rect(*window));
-    draw_edge(*top->surface, clip, outer, kShadowColour, kHighlightColour);
-    mark_dirty(*top, rect_intersect(clip, outer));
 }
 
 bool is_multiline(HWND window) {
@@ -196,32 +178,6 @@ bool is_multiline(HWND window) {
 
 bool has_style(HWND window, DWORD style) {
     return (static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & style) != 0;
-}
-
-RECT edit_inner_rect(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    if ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_STATICEDGE) != 0) {
-        client.left += 1;
-        client.top += 1;
-        client.bottom = std::max(client.top, client.bottom - 1);
-        if (!has_style(window, WS_VSCROLL)) {
-            client.right = std::max(client.left, client.right - 1);
-        }
-    }
-    return client;
-}
-
-void draw_static_edge_in_client(HWND window, HDC dc) {
-    if ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_STATICEDGE) == 0) {
-        return;
-    }
-    RECT ring{};
-    GetClientRect(window, &ring);
-    if (has_style(window, WS_VSCROLL)) {
-        ring.right += kScrollBarWidth;  // the ring's right side lies beyond the bar
-    }
-    draw_edge_lines(dc, ring, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
 }
 
 void request_frame_paint(HWND handle) {

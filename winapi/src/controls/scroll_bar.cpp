@@ -145,11 +145,6 @@ RECT vertical_bar_screen_rect(HWND handle) {
         return RECT{};
     }
     const RECT client = client_screen_rect(*window);
-    if ((window->exStyle & WS_EX_STATICEDGE) != 0) {
-        // The 1-pixel static edge goes round the bar too.
-        return RECT{client.right, client.top + 1, client.right + kScrollBarWidth - 1,
-                    client.bottom - 1};
-    }
     return RECT{client.right, client.top, client.right + kScrollBarWidth, client.bottom};
 }
 

@@ -32,6 +32,9 @@ struct Line {
     std::size_t end = 0;
     long long width = 0;
     bool ellipsis = false;
+    // A wrapped line that broke at a space that still fits in the width: measuring
+    // counts that space.
+    long long breakSpace = 0;
 };
 
 // The text as shown: "&&" becomes "&", and "&x" becomes x with its first byte
@@ -143,7 +146,11 @@ void wrap_paragraph(const std::vector<Character>& characters, std::size_t first,
         while (next < end && characters[next].codepoint == ' ') {
             ++next;
         }
-        lines->push_back(Line{start, lineEnd, width_of(characters, start, lineEnd), false});
+        Line line{start, lineEnd, width_of(characters, start, lineEnd), false};
+        if (lineEnd < next && next < end && line.width + characters[lineEnd].advance <= limit) {
+            line.breakSpace = characters[lineEnd].advance;
+        }
+        lines->push_back(line);
         start = next;
     }
 }
@@ -326,11 +333,12 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
     if (measuring) {
         long long widest = 0;
         for (const Line& line : lines) {
-            widest = std::max(widest, line.width);
+            widest = std::max(widest, line.width + line.breakSpace);
         }
         lprc->right = to_long(lprc->left + widest);
         lprc->bottom = to_long(lprc->top + height);
-        return static_cast<int>(std::min<long long>(height, INT32_MAX));
+        // Empty text leaves the rectangle empty, yet the answer is a line's height.
+        return static_cast<int>(std::min<long long>(lines.empty() ? cell : height, INT32_MAX));
     }
 
     const long long top = lprc->top + text_top_offset(*lprc, format, height);

@@ -15,13 +15,17 @@ constexpr int kCaptionBarHeight = kCaptionHeight - 1;
 constexpr int kCaptionTextIndent = 2;
 constexpr int kCaptionButtonGap = 2;
 
+int static_edge(const Window& window) {
+    return (window.exStyle & WS_EX_STATICEDGE) != 0 ? kStaticEdge : 0;
+}
+
+int client_edge(const Window& window) {
+    return (window.exStyle & WS_EX_CLIENTEDGE) != 0 ? kClientEdge : 0;
+}
+
+// The border's thickness, without the edges that lie inside it.
 int frame_thickness(const Window& window) {
-    const RECT insets = nonclient_insets(window);
-    int thickness = insets.left;
-    if ((window.exStyle & WS_EX_CLIENTEDGE) != 0) {
-        thickness -= kClientEdge;
-    }
-    return thickness;
+    return nonclient_insets(window).left - static_edge(window) - client_edge(window);
 }
 
 // The caption bar, in screen coordinates.
@@ -177,11 +181,18 @@ void draw_nonclient(Window& window) {
     if (window.menuId != 0) {
         draw_menu_bar(window);
     }
-    if ((window.exStyle & WS_EX_CLIENTEDGE) != 0) {
-        const RECT insets = nonclient_insets(window);
-        RECT sunken{outer.left + frame, outer.top + insets.top - kClientEdge, outer.right - frame,
-                    outer.bottom - frame};
-        draw_sunken_border(surface, clip, sunken);
+    // Inside the border: the static edge, a 1-pixel sunken line, then the client
+    // edge; both go round the scroll bars and below the caption and menu bar.
+    const RECT insets = nonclient_insets(window);
+    const int ringTop = outer.top + insets.top - client_edge(window) - static_edge(window);
+    RECT ring{outer.left + frame, ringTop, outer.right - frame, outer.bottom - frame};
+    if (static_edge(window) != 0) {
+        draw_edge(surface, clip, ring, kShadowColour, kHighlightColour);
+        ring = RECT{ring.left + kStaticEdge, ring.top + kStaticEdge, ring.right - kStaticEdge,
+                    ring.bottom - kStaticEdge};
+    }
+    if (client_edge(window) != 0) {
+        draw_sunken_border(surface, clip, ring);
     }
     mark_dirty(*top, clip);
 }

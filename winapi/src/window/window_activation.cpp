@@ -100,20 +100,28 @@ void change_focus(HWND next) {
     }
 }
 
-// After `gone` was hidden or destroyed, focus, capture and activation leave it.
+// After `gone` was hidden or destroyed, focus, capture and activation leave it. An
+// active window hears that it lost the activation before its focus goes, as when
+// another window is activated; with no window to take over, it still hears so.
 void leave_window(HWND gone) {
     WindowTree& state = window_tree();
     if (state.capture != nullptr && in_subtree(state.capture, gone)) {
         state.capture = nullptr;
     }
-    if (state.focus != nullptr && in_subtree(state.focus, gone)) {
-        change_focus(nullptr);
-    }
     if (state.active == gone) {
-        state.active = nullptr;
         if (HWND next = next_window_to_activate(gone)) {
             activate_window(next);
+        } else {
+            state.active = nullptr;
+            SendMessageA(gone, WM_NCACTIVATE, FALSE, 0);
+            SendMessageA(gone, WM_ACTIVATE, WA_INACTIVE, 0);
         }
+        if (state.active == gone) {
+            state.active = nullptr;  // a handler took the activation back
+        }
+    }
+    if (state.focus != nullptr && in_subtree(state.focus, gone)) {
+        change_focus(nullptr);
     }
 }
 

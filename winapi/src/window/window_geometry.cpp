@@ -44,33 +44,46 @@ bool has_caption(const Window& window) {
     return (window.style & (WS_CHILD | WS_POPUP)) == 0;
 }
 
-RECT nonclient_insets(const Window& window) {
+namespace {
+
+// The frame that style bits name, with or without a caption and a menu bar: what
+// AdjustWindowRectEx adds, and with the caption the system gives an overlapped
+// window, a real window's frame.
+RECT frame_insets(DWORD style, DWORD exStyle, bool caption, bool menu) {
     int border = 0;
-    if (has_caption(window) || (window.style & WS_DLGFRAME) != 0 ||
-        (window.exStyle & WS_EX_DLGMODALFRAME) != 0) {
-        border = (window.style & WS_THICKFRAME) != 0 ? kSizingFrame : kFixedFrame;
-    } else if ((window.style & WS_THICKFRAME) != 0) {
+    if (caption || (style & WS_DLGFRAME) != 0 || (exStyle & WS_EX_DLGMODALFRAME) != 0) {
+        border = (style & WS_THICKFRAME) != 0 ? kSizingFrame : kFixedFrame;
+    } else if ((style & WS_THICKFRAME) != 0) {
         border = kSizingFrame;
-    } else if ((window.style & WS_BORDER) != 0) {
+    } else if ((style & WS_BORDER) != 0) {
         border = kThinBorder;
     }
-    if ((window.exStyle & WS_EX_CLIENTEDGE) != 0) {
+    if ((exStyle & WS_EX_STATICEDGE) != 0) {
+        border += kStaticEdge;
+    }
+    if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
         border += kClientEdge;
     }
     RECT insets{border, border, border, border};
-    if (has_caption(window)) {
+    if (caption) {
         insets.top += kCaptionHeight;
     }
-    if (window.menuId != 0) {
+    if (menu) {
         insets.top += kMenuBarHeight;
     }
-    if ((window.style & WS_VSCROLL) != 0) {
+    if ((style & WS_VSCROLL) != 0) {
         insets.right += kScrollBarWidth;
     }
-    if ((window.style & WS_HSCROLL) != 0) {
+    if ((style & WS_HSCROLL) != 0) {
         insets.bottom += kScrollBarWidth;
     }
     return insets;
+}
+
+}  // namespace
+
+RECT nonclient_insets(const Window& window) {
+    return frame_insets(window.style, window.exStyle, has_caption(window), window.menuId != 0);
 }
 
 RECT window_screen_rect(const Window& window) {
@@ -158,11 +171,10 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
     if (lpRect == nullptr) {
         return FALSE;
     }
-    Window probe;
-    probe.style = dwStyle;
-    probe.exStyle = dwExStyle;
-    probe.menuId = bMenu ? 1 : 0;
-    const RECT insets = nonclient_insets(probe);
+    // Only the bits given count: unlike CreateWindowEx, no caption is implied for a
+    // top-level style without WS_CAPTION.
+    const RECT insets = frame_insets(dwStyle, dwExStyle, (dwStyle & WS_CAPTION) == WS_CAPTION,
+                                     bMenu != FALSE);
     lpRect->left -= insets.left;
     lpRect->top -= insets.top;
     lpRect->right += insets.right;

@@ -33,6 +33,7 @@ constexpr int kFixedFrame = 3;      // border of a window without a sizing frame
 constexpr int kSizingFrame = 4;     // border with WS_THICKFRAME
 constexpr int kThinBorder = 1;      // WS_BORDER alone
 constexpr int kClientEdge = 2;      // WS_EX_CLIENTEDGE
+constexpr int kStaticEdge = 1;      // WS_EX_STATICEDGE
 constexpr int kCaptionHeight = 19;  // 18-pixel bar and a 1-pixel line below it
 constexpr int kMenuBarHeight = 19;  // 18-pixel bar and a 1-pixel line below; SM_CYMENU
 constexpr int kCaptionButtonWidth = 16;
@@ -84,6 +85,9 @@ struct Window {
     RECT invalid{};
     bool eraseNeeded = false;
     bool frameNeedsPaint = false;
+    // A top-level window created hidden gets its first WM_SIZE and WM_MOVE when it is
+    // first shown, not at creation.
+    bool firstSizePending = false;
 
     // Top-level windows only: the pixels of the whole outer window, the part of them
     // changed since the last present, and the display's window.

@@ -165,7 +165,11 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     if (ready->parent == nullptr) {
         display_window_title(*ready);  // the text WM_NCCREATE took, for window lists
     }
-    send_size_and_move(*ready);
+    if (ready->parent == nullptr && (dwStyle & WS_VISIBLE) == 0) {
+        ready->firstSizePending = true;
+    } else {
+        send_size_and_move(*ready);
+    }
     if ((dwStyle & WS_VISIBLE) != 0) {
         if (Window* again = find_window(handle)) {
             show_or_hide(*again, true, true);

@@ -98,6 +98,12 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
             activate_window(hWnd);
         }
     }
+    // After the activation, as the platform orders them.
+    window = find_window(hWnd);
+    if (visible && window != nullptr && window->firstSizePending) {
+        window->firstSizePending = false;
+        send_size_and_move(*window);
+    }
     return wasVisible ? TRUE : FALSE;
 }
 
