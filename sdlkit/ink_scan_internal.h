@@ -194,6 +194,33 @@ inline std::uint64_t block_masks_portable(const int* values, int count, int tran
     return inked;
 }
 
+// What a vector block scan leaves to finish: the OR and AND of its lanes, and
+// the steps it compared whole.
+struct VectorPart {
+    const std::uint32_t* anyLanes;
+    const std::uint32_t* allLanes;
+    int lanes;
+    int wholeSteps;
+};
+
+// Folds a vector scan's lanes into `bits` and scans the short last step the
+// portable way; returns the word of steps with ink.
+inline std::uint64_t finish_block(const int* values, int count, int transparent,
+                                  std::uint32_t* masks, InkBits* bits, const VectorPart& part,
+                                  std::uint64_t inked) {
+    for (int lane = 0; lane < part.lanes; ++lane) {
+        bits->any |= part.anyLanes[lane];
+        bits->all &= part.allLanes[lane];
+    }
+    const int step = part.wholeSteps;
+    if (step * kStep < count) {
+        inked |= block_masks_portable(values + step * kStep, count - step * kStep, transparent,
+                                      masks + step, bits)
+                 << step;
+    }
+    return inked;
+}
+
 #if QKF_INK_SCAN_SSE2
 // Whole steps by SSE2; a transparent lane adds 0 to the OR and all ones to the
 // AND, so only ink changes them.
@@ -223,16 +250,8 @@ inline std::uint64_t block_masks_sse2(const int* values, int count, int transpar
     std::uint32_t allLanes[4];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(anyLanes), any);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(allLanes), all);
-    for (int lane = 0; lane < 4; ++lane) {
-        bits->any |= anyLanes[lane];
-        bits->all &= allLanes[lane];
-    }
-    if (step * kStep < count) {
-        inked |= block_masks_portable(values + step * kStep, count - step * kStep, transparent,
-                                      masks + step, bits)
-                 << step;
-    }
-    return inked;
+    return finish_block(values, count, transparent, masks, bits, {anyLanes, allLanes, 4, step},
+                        inked);
 }
 #endif
 
@@ -269,16 +288,8 @@ __attribute__((target("avx2"))) inline std::uint64_t block_masks_avx2(const int*
     std::uint32_t allLanes[8];
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(anyLanes), any);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(allLanes), all);
-    for (int lane = 0; lane < 8; ++lane) {
-        bits->any |= anyLanes[lane];
-        bits->all &= allLanes[lane];
-    }
-    if (step * kStep < count) {
-        inked |= block_masks_portable(values + step * kStep, count - step * kStep, transparent,
-                                      masks + step, bits)
-                 << step;
-    }
-    return inked;
+    return finish_block(values, count, transparent, masks, bits, {anyLanes, allLanes, 8, step},
+                        inked);
 }
 #endif
 

@@ -40,12 +40,6 @@ const Clip kClips[] = {{"whole surface", {0, 0, 0, 0}}, {"inset", {5, 3, 40, 25}
 
 // Glyphs wholly inside, repeated ones, glyphs across every edge and wholly
 // outside (which still move the pen), and a glyph whose columns were rearranged.
-struct PrintCall {
-    int x;
-    int y;
-    const char* text;
-};
-
 const PrintCall kCalls[] = {
     {6, 4, "abcabqq\ncba\taa"},
     {-4, 20, "zyxzyxzyxzyxzyx\nqq"},
@@ -77,11 +71,6 @@ SDL_Surface* make_surface(const SurfaceFormat& format, const Clip& clip) {
     return surface;
 }
 
-std::vector<Uint8> memory_of(const SDL_Surface* surface) {
-    const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
-    return std::vector<Uint8>(pixels,
-                              pixels + static_cast<std::size_t>(surface->pitch) * surface->h);
-}
 
 TEST(SurfacePrinterFormats, EveryFormatAndClipGetsTheRulesPicture) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -46,17 +46,6 @@ SDL_Surface* make_surface(const SurfaceFormat& format) {
     return surface;
 }
 
-std::vector<Uint8> memory_of(const SDL_Surface* surface) {
-    const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
-    return std::vector<Uint8>(pixels,
-                              pixels + static_cast<std::size_t>(surface->pitch) * surface->h);
-}
-
-struct PrintCall {
-    int x;
-    int y;
-    const char* text;
-};
 
 // Glyphs wholly inside, repeated ones, glyphs across every edge and wholly
 // outside (which still move the pen), a second call that starts afresh, and a

@@ -3,6 +3,7 @@
 // transparent values in bulk; its tests compare it with this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,21 @@ inline std::vector<PixelWrite> reference_writes(const qkFont& font, int x, int y
 // Gives every glyph of a font a pattern of ink whose density depends on the
 // code, from none to all, in a few colours and with values that differ from
 // the transparent one only in bits 24-31.
+// A surface's whole memory, row padding included; for SDL 1.2 and SDL2 surfaces.
+template <typename Surface>
+std::vector<std::uint8_t> memory_of(const Surface* surface) {
+    const std::uint8_t* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    return std::vector<std::uint8_t>(pixels,
+                                     pixels + static_cast<std::size_t>(surface->pitch) * surface->h);
+}
+
+// One call of a printer: where its text starts, and the text.
+struct PrintCall {
+    int x;
+    int y;
+    const char* text;
+};
+
 inline void fill_test_glyphs(qkFont* font, std::uint32_t seed) {
     for (int c = 0; c < kGlyphSlots; ++c) {
         const std::uint32_t density = static_cast<std::uint32_t>(c) % 9;  // in eighths
