@@ -34,6 +34,10 @@ struct SdlState {
     SDL_Window* focusOwner = nullptr;  // the window the layer last gave the keyboard
     SDL_Window* focusRequested = nullptr;
     Uint32 focusRequestedAt = 0;
+    // A request another one replaced before its answer came: that answer may still
+    // come after the newer one's, and is no news.
+    SDL_Window* focusSuperseded = nullptr;
+    Uint32 focusSupersededAt = 0;
     bool focusMayHaveLeft = false;  // a window of ours lost the focus in this batch
     // When the keyboard focus passes from one of our windows to another, SDL releases
     // the held keys and presses the held modifiers again; the layer has one keyboard
@@ -159,6 +163,9 @@ void destroy_window(DisplayWindow* window) {
     if (state().focusRequested == gone) {
         state().focusRequested = nullptr;
     }
+    if (state().focusSuperseded == gone) {
+        state().focusSuperseded = nullptr;
+    }
     if (state().focusOwner == gone) {
         state().focusOwner = nullptr;
     }
@@ -174,10 +181,15 @@ void destroy_window(DisplayWindow* window) {
 }
 
 void request_focus(SDL_Window* target) {
+    SdlState& s = state();
     SDL_SetWindowInputFocus(target);
-    state().focusOwner = target;
-    state().focusRequested = target;
-    state().focusRequestedAt = SDL_GetTicks();
+    if (s.focusRequested != nullptr && s.focusRequested != target) {
+        s.focusSuperseded = s.focusRequested;
+        s.focusSupersededAt = s.focusRequestedAt;
+    }
+    s.focusOwner = target;
+    s.focusRequested = target;
+    s.focusRequestedAt = SDL_GetTicks();
 }
 
 // Gives the keyboard back to the window the layer gave it last, if that is shown.
@@ -356,9 +368,17 @@ void push_mouse(InputEvent::Kind kind, Uint32 windowId, int x, int y, int button
 }
 
 // A focus event is stale when it comes for another window while our own request
-// waits for its answer.
+// waits for its answer, or answers a request that a newer one replaced (the
+// server's answers can come in another order than the requests: a window shown
+// hands the keyboard back to its owner, and is activated straight after).
 bool stale_focus_event(SDL_Window* window) {
     SdlState& s = state();
+    if (window != nullptr && window == s.focusSuperseded) {
+        s.focusSuperseded = nullptr;
+        if (!SDL_TICKS_PASSED(SDL_GetTicks(), s.focusSupersededAt + kFocusAnswerTimeoutMs)) {
+            return true;
+        }
+    }
     if (s.focusRequested == nullptr) {
         return false;
     }
