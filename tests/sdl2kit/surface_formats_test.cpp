@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "printtext_reference.h"
@@ -75,23 +74,7 @@ SDL_Surface* make_surface(const SurfaceFormat& format, const Clip& clip) {
 TEST(SurfacePrinterFormats, EveryFormatAndClipGetsTheRulesPicture) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     qkFont font;
-    zero(&font);
-    init_font(&font, 7, 9, 0x00102030);
-    font.transparent = 0x00102030;
-    fill_test_glyphs(&font, 5);
-    // One glyph in a single colour, as most fonts are drawn, and one found
-    // column by column whose first column is in one value and a later one in
-    // another.
-    for (int i = 0; i < 7; ++i) {
-        for (int j = 0; j < 9; ++j) {
-            font.glyphs[static_cast<unsigned char>('m')][i][j] =
-                (i + j) % 3 == 0 ? 0x00FF8040 : font.transparent;
-            font.glyphs[static_cast<unsigned char>('q')][i][j] =
-                (i + 2 * j) % 4 == 0 ? (i < 5 ? 0x000000FF : 0x0000FF00) : font.transparent;
-        }
-    }
-    int** scattered = font.glyphs[static_cast<unsigned char>('q')];
-    std::swap(scattered[1], scattered[5]);
+    make_format_test_font(&font);
 
     for (const SurfaceFormat& format : kFormats) {
         for (const Clip& clip : kClips) {
@@ -127,8 +110,7 @@ TEST(SurfacePrinterFormats, EveryFormatAndClipGetsTheRulesPicture) {
             SDL_FreeSurface(expected);
         }
     }
-    std::swap(scattered[1], scattered[5]);  // as the font core made them, to be freed
-    free_font(&font);
+    free_format_test_font(&font);
     SDL_Quit();
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -62,28 +61,7 @@ TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
     for (const SurfaceFormat& format : kFormats) {
         SCOPED_TRACE(format.name);
         qkFont font;
-        zero(&font);
-        init_font(&font, 7, 9, 0x00102030);
-        font.transparent = 0x00102030;
-        fill_test_glyphs(&font, 5);
-        // One glyph in a single colour, as most fonts are drawn.
-        for (int i = 0; i < 7; ++i) {
-            for (int j = 0; j < 9; ++j) {
-                font.glyphs[static_cast<unsigned char>('m')][i][j] =
-                    (i + j) % 3 == 0 ? 0x00FF8040 : font.transparent;
-            }
-        }
-
-        // A glyph whose columns no longer lie back to back, found column by
-        // column: its first column is in one value, a later one in another.
-        int** scattered = font.glyphs[static_cast<unsigned char>('q')];
-        for (int i = 0; i < 7; ++i) {
-            for (int j = 0; j < 9; ++j) {
-                scattered[i][j] = (i + 2 * j) % 4 == 0 ? (i < 5 ? 0x000000FF : 0x0000FF00)
-                                                       : font.transparent;
-            }
-        }
-        std::swap(scattered[1], scattered[5]);
+        make_format_test_font(&font);
 
         SDL_Surface* printed = make_surface(format);
         SDL_Surface* expected = make_surface(format);
@@ -124,8 +102,7 @@ TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
         }
         SDL_FreeSurface(printed);
         SDL_FreeSurface(expected);
-        std::swap(scattered[1], scattered[5]);  // as the font core made them, to be freed
-        free_font(&font);
+        free_format_test_font(&font);
     }
 }
 

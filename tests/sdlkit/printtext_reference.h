@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qkfont.h"
@@ -86,4 +87,32 @@ inline void fill_test_glyphs(qkFont* font, std::uint32_t seed) {
             }
         }
     }
+}
+
+// The 7 x 9 font of the surface-format tables: seeded glyphs, 'm' in a single
+// colour, as most fonts are drawn, and 'q' whose columns no longer lie back to
+// back, found column by column, its first column in one value and a later one
+// in another.
+inline void make_format_test_font(qkFont* font) {
+    zero(font);
+    init_font(font, 7, 9, 0x00102030);
+    font->transparent = 0x00102030;
+    fill_test_glyphs(font, 5);
+    int** single = font->glyphs[static_cast<unsigned char>('m')];
+    int** scattered = font->glyphs[static_cast<unsigned char>('q')];
+    for (int i = 0; i < 7; ++i) {
+        for (int j = 0; j < 9; ++j) {
+            single[i][j] = (i + j) % 3 == 0 ? 0x00FF8040 : font->transparent;
+            scattered[i][j] =
+                (i + 2 * j) % 4 == 0 ? (i < 5 ? 0x000000FF : 0x0000FF00) : font->transparent;
+        }
+    }
+    std::swap(scattered[1], scattered[5]);
+}
+
+// Puts 'q''s columns back as the font core made them, then frees the font.
+inline void free_format_test_font(qkFont* font) {
+    int** scattered = font->glyphs[static_cast<unsigned char>('q')];
+    std::swap(scattered[1], scattered[5]);
+    free_font(font);
 }
