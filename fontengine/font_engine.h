@@ -45,6 +45,14 @@ class Font {
     virtual int descent() const = 0;                  // cell height = ascent + descent
     virtual int cellHeight() const = 0;
     virtual int averageWidth() const = 0;
+    // The width of the face's bounding box (the union of all its glyphs, as the
+    // font's head table records it) at this size, in whole pixels: no character
+    // of the face is wider. A bitmap strike gives its widest advance.
+    virtual int boundingBoxWidth() const = 0;
+    // The first and last character codes the face maps, as its OS/2 table records
+    // them; read from the character map for a face without that table.
+    virtual std::uint32_t firstCharacter() const = 0;
+    virtual std::uint32_t lastCharacter() const = 0;
     // Cached per font: drawing the same text again costs little. Underline and
     // strike-out are part of each glyph's coverage.
     virtual const Glyph& glyph(std::uint32_t codepoint) = 0;

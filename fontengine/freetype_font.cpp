@@ -29,6 +29,8 @@ constexpr long long kDefaultEmPixels = 16;
 constexpr long long kMaxGlyphPixels = 1LL << 24;
 // Coverage at and above which a 1-bit font's pixel is lit (bitmap strikes only).
 constexpr int kMonoThreshold = 128;
+// FreeType's synthetic bold widens every glyph by about this fraction of the em.
+constexpr long long kEmboldenDivisor = 24;
 // Design sizes used when a face carries no line metrics, per mille of the em.
 constexpr long long kFallbackLineThickness = 50;
 constexpr long long kFallbackUnderlinePosition = -100;
@@ -66,11 +68,18 @@ struct DesignMetrics {
     long long strikeoutThickness = 0;
 };
 
+// The face's OS/2 table, or nullptr when it has none (a version of 0xFFFF marks
+// the table FreeType makes up for a face without one).
+const TT_OS2* os2_table(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    return os2 != nullptr && os2->version != 0xFFFF ? os2 : nullptr;
+}
+
 DesignMetrics scalable_metrics(FT_Face face) {
     DesignMetrics design;
     design.unitsPerEm = face->units_per_EM;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const bool hasOs2 = os2 != nullptr && os2->version != 0xFFFF;
+    const TT_OS2* os2 = os2_table(face);
+    const bool hasOs2 = os2 != nullptr;
     if (hasOs2 && os2->usWinAscent + os2->usWinDescent > 0) {
         design.ascender = os2->usWinAscent;
         design.descender = os2->usWinDescent;
@@ -98,6 +107,27 @@ DesignMetrics scalable_metrics(FT_Face face) {
     return design;
 }
 
+struct CharacterRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+};
+
+// The OS/2 table's range of character codes; without the table, the first and
+// last codes of the character map (none mapped: 0 to 0).
+CharacterRange character_range(FT_Face face) {
+    if (const TT_OS2* os2 = os2_table(face))
+        return CharacterRange{os2->usFirstCharIndex, os2->usLastCharIndex};
+    CharacterRange range;
+    FT_UInt index = 0;
+    FT_ULong code = FT_Get_First_Char(face, &index);
+    range.first = static_cast<std::uint32_t>(code);
+    while (index != 0) {
+        range.last = static_cast<std::uint32_t>(code);
+        code = FT_Get_Next_Char(face, code, &index);
+    }
+    return range;
+}
+
 struct LineRows {
     int top = 0;
     int rows = 0;
@@ -120,6 +150,9 @@ class FreeTypeFont final : public Font {
     int descent() const override { return descent_; }
     int cellHeight() const override { return ascent_ + descent_; }
     int averageWidth() const override { return averageWidth_; }
+    int boundingBoxWidth() const override { return boundingBoxWidth_; }
+    std::uint32_t firstCharacter() const override { return characters_.first; }
+    std::uint32_t lastCharacter() const override { return characters_.last; }
     const Glyph& glyph(std::uint32_t codepoint) override;
 
   private:
@@ -136,6 +169,8 @@ class FreeTypeFont final : public Font {
     int ascent_ = 0;
     int descent_ = 0;
     int averageWidth_ = 0;
+    int boundingBoxWidth_ = 0;
+    CharacterRange characters_;
     long long emY_ = 0;
     long long unitsPerEm_ = 0;
     FT_Int32 loadFlags_ = FT_LOAD_DEFAULT;
@@ -170,6 +205,7 @@ bool FreeTypeFont::setUp(const FontSpec& spec, const MatchedFont& match, std::st
     renderMode_ = antialias_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
     underlineOn_ = spec.underline;
     strikeOutOn_ = spec.strikeOut;
+    characters_ = character_range(face_);
     return FT_IS_SCALABLE(face_) ? setScalableSize(spec, error) : setBitmapSize(spec, error);
 }
 
@@ -222,6 +258,11 @@ bool FreeTypeFont::setScalableSize(const FontSpec& spec, std::string* error) {
         underline_.top = std::max(ascent_, cellHeight() - underline_.rows);
     }
     strikeOut_ = lineRows(design.strikeoutPosition, design.strikeoutThickness);
+    const long long boxWidth = static_cast<long long>(face_->bbox.xMax) - face_->bbox.xMin;
+    long long boxPixels = round_div(boxWidth * emX, design.unitsPerEm);
+    if (embolden_)
+        boxPixels += round_div(emY_, kEmboldenDivisor);  // every glyph grows by as much
+    boundingBoxWidth_ = static_cast<int>(std::clamp<long long>(boxPixels, 1, kMaxPixelSize * 4));
     return true;
 }
 
@@ -251,6 +292,7 @@ bool FreeTypeFont::setBitmapSize(const FontSpec& spec, std::string* error) {
     ascent_ = static_cast<int>(ceil_div(metrics.ascender, 64));
     descent_ = static_cast<int>(ceil_div(-static_cast<long long>(metrics.descender), 64));
     averageWidth_ = static_cast<int>(std::max<long long>(1, metrics.max_advance / 64 / 2));
+    boundingBoxWidth_ = static_cast<int>(std::max<long long>(1, ceil_div(metrics.max_advance, 64)));
     underline_ = LineRows{std::min(ascent_ + 1, std::max(ascent_, cellHeight() - 1)), 1};
     strikeOut_ = LineRows{ascent_ - ascent_ / 3, 1};
     return true;

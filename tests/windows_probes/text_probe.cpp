@@ -28,6 +28,8 @@ void print_metrics(HDC dc, const std::string& font) {
     probe::line("%s weight: %ld", font.c_str(), static_cast<long>(metrics.tmWeight));
     probe::line("%s first and last character: %d %d", font.c_str(), metrics.tmFirstChar,
                 metrics.tmLastChar);
+    probe::line("%s default and break character: %d %d", font.c_str(), metrics.tmDefaultChar,
+                metrics.tmBreakChar);
 }
 
 void print_extents(HDC dc, const std::string& font) {

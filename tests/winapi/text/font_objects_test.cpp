@@ -128,6 +128,48 @@ TEST(FontHeights, KnownFacesGetThePlatformsMetricsAndBaseline) {
     }
 }
 
+// The widest character is the face's whole bounding box at the em size, rounded:
+// DejaVu Sans's box spans 5763 of its 2048 units per em (5763 * 16 / 2048 = 45.02;
+// at a 20-pixel cell the em is 17, 47.8), its bold face's 6235, Liberation Sans's
+// 2567 (20.05; at a 20-pixel cell the em is 18, 22.56), Liberation Mono's 1297,
+// as wide as its advance. The character bytes follow the OS/2 table's first
+// character, 32 for DejaVu Sans and 33 for the Liberation faces, whose own
+// default (0) and break (32) characters are not reported.
+TEST(FontMetrics, KnownFacesReportTheirBoundingBoxAndOs2CharacterBytes) {
+    struct Case {
+        const char* face;
+        int lfHeight;
+        int weight;
+        LONG widest;
+        int first, last, defaultCharacter, breakCharacter;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", -16, FW_NORMAL, 45, 30, 255, 31, 32},
+        {"DejaVu Sans", 20, FW_NORMAL, 48, 30, 255, 31, 32},
+        {"DejaVu Sans", -64, FW_NORMAL, 180, 30, 255, 31, 32},
+        {"DejaVu Sans", -16, FW_BOLD, 49, 30, 255, 31, 32},
+        {"Liberation Sans", -16, FW_NORMAL, 20, 31, 255, 32, 33},
+        {"Liberation Sans", 20, FW_NORMAL, 23, 31, 255, 32, 33},
+        {"Liberation Mono", -16, FW_NORMAL, 10, 31, 255, 32, 33},
+    };
+    gdi_test::MemoryCanvas canvas(8, 8, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.lfHeight) + " weight " +
+                     std::to_string(c.weight));
+        FontRequest request;
+        request.face = c.face;
+        request.height = c.lfHeight;
+        request.weight = c.weight;
+        SelectedFont font(canvas.dc(), request);
+        const TEXTMETRICA metrics = metrics_of(canvas.dc());
+        EXPECT_EQ(metrics.tmMaxCharWidth, c.widest);
+        EXPECT_EQ(metrics.tmFirstChar, c.first);
+        EXPECT_EQ(metrics.tmLastChar, c.last);
+        EXPECT_EQ(metrics.tmDefaultChar, c.defaultCharacter);
+        EXPECT_EQ(metrics.tmBreakChar, c.breakCharacter);
+    }
+}
+
 TEST(FontHeights, ZeroGivesTheEnginesDefaultSize) {
     gdi_test::MemoryCanvas canvas(8, 8, 0);
     FontRequest request;

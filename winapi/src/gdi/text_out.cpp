@@ -12,9 +12,8 @@ namespace {
 
 // Pen positions beyond this cannot reach any surface; the engine works in int.
 constexpr long long kFarAway = 1LL << 30;
-// The characters whose widest advance GetTextMetricsA reports.
-constexpr std::uint32_t kFirstMeasuredCharacter = 0x20;
-constexpr std::uint32_t kLastMeasuredCharacter = 0x7E;
+// The last character code TEXTMETRICA's single bytes can name.
+constexpr std::uint32_t kLastByteCharacter = 0xFF;
 constexpr LONG kPixelsPerInch = 96;
 // Pitch-and-family bits of a scalable (vector, TrueType-like) face.
 constexpr BYTE kScalableFacePitch = 0x06;
@@ -45,6 +44,21 @@ fontengine::Canvas canvas_of(DeviceContext& dc, const RECT& visible) {
     canvas.clipRight = visible.right;
     canvas.clipBottom = visible.bottom;
     return canvas;
+}
+
+// The platform reports a TrueType face's character bytes from the face's OS/2
+// table, not from the characters it draws: the first is two codes below the
+// table's first character, and the default and break characters are the two
+// codes after it, whatever the table's own default and break say (30, 31 and 32
+// for a face that starts at the space, as DejaVu Sans does; 31, 32 and 33 for
+// Liberation Sans, whose table starts at 33). The last is the table's last,
+// cut to a byte.
+void set_character_bytes(const fontengine::Font& font, TEXTMETRICA* metrics) {
+    const std::uint32_t first = std::max<std::uint32_t>(font.firstCharacter(), 2) - 2;
+    metrics->tmFirstChar = static_cast<BYTE>(std::min(first, kLastByteCharacter - 2));
+    metrics->tmDefaultChar = static_cast<BYTE>(metrics->tmFirstChar + 1);
+    metrics->tmBreakChar = static_cast<BYTE>(metrics->tmFirstChar + 2);
+    metrics->tmLastChar = static_cast<BYTE>(std::min(font.lastCharacter(), kLastByteCharacter));
 }
 
 }  // namespace
@@ -141,11 +155,6 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     if (font == nullptr) {
         return FALSE;
     }
-    int widest = 0;
-    for (std::uint32_t codepoint = winapi::gdi::kFirstMeasuredCharacter;
-         codepoint <= winapi::gdi::kLastMeasuredCharacter; ++codepoint) {
-        widest = std::max(widest, font->glyph(codepoint).advance);
-    }
     TEXTMETRICA metrics{};
     metrics.tmHeight = font->cellHeight();
     metrics.tmAscent = font->ascent();
@@ -153,15 +162,15 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     metrics.tmInternalLeading = font->cellHeight() - record.emHeight;
     metrics.tmExternalLeading = 0;
     metrics.tmAveCharWidth = font->averageWidth();
-    metrics.tmMaxCharWidth = widest;
+    // The platform's widest character is the face's whole bounding box at this
+    // size (45 pixels for DejaVu Sans at an em of 16), far wider than any letter
+    // of a face with wide symbols; callers size for the worst case with it.
+    metrics.tmMaxCharWidth = font->boundingBoxWidth();
     metrics.tmWeight = record.spec.weight;
     metrics.tmOverhang = 0;
     metrics.tmDigitizedAspectX = winapi::gdi::kPixelsPerInch;
     metrics.tmDigitizedAspectY = winapi::gdi::kPixelsPerInch;
-    metrics.tmFirstChar = static_cast<BYTE>(winapi::gdi::kFirstMeasuredCharacter);
-    metrics.tmLastChar = 0xFF;
-    metrics.tmDefaultChar = '?';
-    metrics.tmBreakChar = ' ';
+    winapi::gdi::set_character_bytes(*font, &metrics);
     metrics.tmItalic = record.spec.italic ? 1 : 0;
     metrics.tmUnderlined = record.spec.underline ? 1 : 0;
     metrics.tmStruckOut = record.spec.strikeOut ? 1 : 0;
