@@ -33,6 +33,14 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;  // width * height, row-major
 };
 
+// The first and last character codes a face covers: as its OS/2 table records
+// them when it has one, otherwise the first and last its character map maps.
+struct CharacterRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    bool fromOs2Table = false;
+};
+
 class Font {
   public:
     // Opens the nearest installed match; nullptr with a one-line reason in *error
@@ -49,10 +57,7 @@ class Font {
     // font's head table records it) at this size, in whole pixels: no character
     // of the face is wider. A bitmap strike gives its widest advance.
     virtual int boundingBoxWidth() const = 0;
-    // The first and last character codes the face maps, as its OS/2 table records
-    // them; read from the character map for a face without that table.
-    virtual std::uint32_t firstCharacter() const = 0;
-    virtual std::uint32_t lastCharacter() const = 0;
+    virtual CharacterRange characterRange() const = 0;
     // Cached per font: drawing the same text again costs little. Underline and
     // strike-out are part of each glyph's coverage.
     virtual const Glyph& glyph(std::uint32_t codepoint) = 0;

@@ -107,16 +107,10 @@ DesignMetrics scalable_metrics(FT_Face face) {
     return design;
 }
 
-struct CharacterRange {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-};
-
-// The OS/2 table's range of character codes; without the table, the first and
-// last codes of the character map (none mapped: 0 to 0).
+// The face's CharacterRange; a face that maps nothing gives 0 to 0.
 CharacterRange character_range(FT_Face face) {
     if (const TT_OS2* os2 = os2_table(face))
-        return CharacterRange{os2->usFirstCharIndex, os2->usLastCharIndex};
+        return CharacterRange{os2->usFirstCharIndex, os2->usLastCharIndex, true};
     CharacterRange range;
     FT_UInt index = 0;
     FT_ULong code = FT_Get_First_Char(face, &index);
@@ -151,8 +145,7 @@ class FreeTypeFont final : public Font {
     int cellHeight() const override { return ascent_ + descent_; }
     int averageWidth() const override { return averageWidth_; }
     int boundingBoxWidth() const override { return boundingBoxWidth_; }
-    std::uint32_t firstCharacter() const override { return characters_.first; }
-    std::uint32_t lastCharacter() const override { return characters_.last; }
+    CharacterRange characterRange() const override { return characters_; }
     const Glyph& glyph(std::uint32_t codepoint) override;
 
   private:

@@ -51,14 +51,21 @@ fontengine::Canvas canvas_of(DeviceContext& dc, const RECT& visible) {
 // table's first character, and the default and break characters are the two
 // codes after it, whatever the table's own default and break say (30, 31 and 32
 // for a face that starts at the space, as DejaVu Sans does; 31, 32 and 33 for
-// Liberation Sans, whose table starts at 33). The last is the table's last,
-// cut to a byte.
-void set_character_bytes(const fontengine::Font& font, TEXTMETRICA* metrics) {
-    const std::uint32_t first = std::max<std::uint32_t>(font.firstCharacter(), 2) - 2;
+// Liberation Sans, whose table starts at 33). The last is the table's last, cut
+// to a byte. A face without the table reports the characters its map has, with
+// the question mark for a missing one and the space to break at.
+void set_character_bytes(const fontengine::CharacterRange& range, TEXTMETRICA* metrics) {
+    metrics->tmLastChar = static_cast<BYTE>(std::min(range.last, kLastByteCharacter));
+    if (!range.fromOs2Table) {
+        metrics->tmFirstChar = static_cast<BYTE>(std::min(range.first, kLastByteCharacter));
+        metrics->tmDefaultChar = '?';
+        metrics->tmBreakChar = ' ';
+        return;
+    }
+    const std::uint32_t first = std::max<std::uint32_t>(range.first, 2) - 2;
     metrics->tmFirstChar = static_cast<BYTE>(std::min(first, kLastByteCharacter - 2));
     metrics->tmDefaultChar = static_cast<BYTE>(metrics->tmFirstChar + 1);
     metrics->tmBreakChar = static_cast<BYTE>(metrics->tmFirstChar + 2);
-    metrics->tmLastChar = static_cast<BYTE>(std::min(font.lastCharacter(), kLastByteCharacter));
 }
 
 }  // namespace
@@ -170,7 +177,7 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     metrics.tmOverhang = 0;
     metrics.tmDigitizedAspectX = winapi::gdi::kPixelsPerInch;
     metrics.tmDigitizedAspectY = winapi::gdi::kPixelsPerInch;
-    winapi::gdi::set_character_bytes(*font, &metrics);
+    winapi::gdi::set_character_bytes(font->characterRange(), &metrics);
     metrics.tmItalic = record.spec.italic ? 1 : 0;
     metrics.tmUnderlined = record.spec.underline ? 1 : 0;
     metrics.tmStruckOut = record.spec.strikeOut ? 1 : 0;
