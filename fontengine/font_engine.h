@@ -55,8 +55,10 @@ class Font {
     virtual int averageWidth() const = 0;
     // The width of the face's bounding box (the union of all its glyphs, as the
     // font's head table records it) at this size, in whole pixels: no character
-    // of the face is wider. A bitmap strike gives its widest advance.
+    // of the face is wider but for rounding. A bitmap strike gives its widest
+    // advance.
     virtual int boundingBoxWidth() const = 0;
+    // The character codes the face covers; see CharacterRange.
     virtual CharacterRange characterRange() const = 0;
     // Cached per font: drawing the same text again costs little. Underline and
     // strike-out are part of each glyph's coverage.

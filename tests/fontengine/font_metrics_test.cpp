@@ -95,4 +95,39 @@ TEST(FontMetrics, DefaultAndExtremeSizesStayUsable) {
     }
 }
 
+// The bounding box is the face's, scaled to the em and rounded: DejaVu Sans spans
+// 5763 of 2048 units (em 16: 45.02), DejaVu Sans Mono 2614 (20.42; twice as wide
+// with a width of twice the average, em 33 across: 42.1), Liberation Sans 2567
+// (20.05). The range is the OS/2 table's; a bitmap font without that table (a
+// strike of six-pixel cells, codes 0 to 255) gives its character map's and its
+// advance.
+TEST(FontMetrics, BoundingBoxAndCharacterRangeComeFromTheFacesTables) {
+    struct Case {
+        const char* face;
+        int width;
+        int boxWidth;
+        std::uint32_t first, last;
+        bool fromOs2Table;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", 0, 45, 32, 0xFFFF, true},
+        {"DejaVu Sans Mono", 0, 20, 32, 0xFFFF, true},
+        {"DejaVu Sans Mono", 20, 42, 32, 0xFFFF, true},
+        {"Liberation Sans", 0, 20, 33, 0xFB02, true},
+        {"/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", 0, 6, 0, 0xFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        fontengine::FontSpec spec = spec_for(c.face, -16);
+        spec.width = c.width;
+        auto font = open_or_fail(spec);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->boundingBoxWidth(), c.boxWidth);
+        const fontengine::CharacterRange range = font->characterRange();
+        EXPECT_EQ(range.first, c.first);
+        EXPECT_EQ(range.last, c.last);
+        EXPECT_EQ(range.fromOs2Table, c.fromOs2Table);
+    }
+}
+
 }  // namespace

@@ -169,9 +169,11 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
     metrics.tmInternalLeading = font->cellHeight() - record.emHeight;
     metrics.tmExternalLeading = 0;
     metrics.tmAveCharWidth = font->averageWidth();
-    // The platform's widest character is the face's whole bounding box at this
-    // size (45 pixels for DejaVu Sans at an em of 16), far wider than any letter
-    // of a face with wide symbols; callers size for the worst case with it.
+    // The platform does not measure the characters for the widest: it scales the
+    // face's whole bounding box (the head table's, over every glyph) to the em, so
+    // a face with a few wide symbols reports far more than its widest letter (45
+    // pixels for DejaVu Sans at an em of 16). Callers take it as a bound for any
+    // character, which the widest of the Latin letters is not.
     metrics.tmMaxCharWidth = font->boundingBoxWidth();
     metrics.tmWeight = record.spec.weight;
     metrics.tmOverhang = 0;
