@@ -7,6 +7,8 @@
 # run Insert Bitmap, About, New (refusing 12 x 16, making 30 x 40) and the
 # save-changes question answered Yes and No, with the same bytes saved; Wine also
 # runs Convert Font and the .qkf association, and the Windows probes are compared.
+# The editor windows showing the converted fonts, Wine's and Linux's, are captured
+# from the screen as pictures to look at.
 #   bash scripts/windows-check.sh [LINUX_BUILD_DIR]     (default: build/ci)
 # QKF_KEEP_WORK=1 keeps the scratch folder (fonts, program output, Wine prefix).
 # Needs: g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64, wine64, xvfb, xdotool.
@@ -88,7 +90,8 @@ fixture="$work/font30x40.qkf"
 # A virtual display on a free number, chosen by Xvfb itself.
 # -noreset: with no client left (between our probes and the programs) the server
 # would reset, and a program connecting just then is refused.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -fbdir: the screen is kept in $work/Xvfb_screen0, where the windows are captured.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -fbdir "$work" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_written() { [ -s "$work/display" ]; }
 deadline=$((SECONDS + 30))
@@ -191,7 +194,7 @@ check_character_list() {
 }
 
 # start_program <label> <frame drawn in the X window: 1 or 0> <program...>
-# Starts the program on a copy of the fixture in $work/<label>, waits for its main
+# Starts the program on a copy of the fixture (or of $start_font) in $work/<label>, waits for its main
 # window, checks its title and size, and leaves its pid in $program_pid, its client
 # area's screen position in $client_x/$client_y and its idle windows in $idle_windows.
 start_program() {
@@ -200,7 +203,7 @@ start_program() {
   running="$label"
   folder="$work/$label"
   mkdir -p "$folder"
-  cp "$fixture" "$folder/font30x40.qkf"
+  cp "${start_font:-$fixture}" "$folder/font30x40.qkf"
   (cd "$folder" && exec "$@" font30x40.qkf) >"$folder/output.txt" 2>&1 &
   program_pid=$!
   attach_main_window "$label" "$framed"
@@ -306,6 +309,7 @@ edit_menu_command() {
 # draws for the same face and size, but for antialiased edges. Pictures of both go
 # to $linux_build/windows-check/ to look at.
 convert_font_under_wine() {
+  mkdir -p "$linux_build/windows-check"
   start_program convert 0 wine "$exe"
   edit_menu_command 4
   wait_until "the font dialog" window_named '^Font$'
@@ -319,6 +323,7 @@ convert_font_under_wine() {
   # Create: 100 x 25 at client (80, 40); Wine's X window is the client area.
   xdotool mousemove "$((X + 130))" "$((Y + 52))" click 1
   wait_until "the Convert window to close" window_gone '^Convert Font$'
+  capture_editor "$linux_build/windows-check/editor-wine.png"
   file_menu_command 3
   wait_until "the converted font's save" file_changed "$folder/font30x40.qkf"
   exit_program
@@ -346,11 +351,43 @@ ok = (wine and not wine_empty and not wine_full and common >= 0.9 * len(linux)
       and common >= 0.6 * len(wine | linux))
 sys.exit(0 if ok else 1)
 PYTHON
-  mkdir -p "$linux_build/windows-check"
   "$linux_build/tools/qkf" render "$folder/font30x40.qkf" "Quick brown fox 0123 {[&]}" \
     -o "$linux_build/windows-check/convert-wine.png" --background 000000 >/dev/null
   "$linux_build/tools/qkf" render "$work/convert-linux.qkf" "Quick brown fox 0123 {[&]}" \
     -o "$linux_build/windows-check/convert-linux.png" --background 000000 >/dev/null
+}
+
+# The Linux editor opens what qkf convert made and its window is captured too.
+converted_font_on_linux() {
+  start_font="$work/convert-linux.qkf" start_program convert-linux 1 "$linux_qkfont"
+  capture_editor "$linux_build/windows-check/editor-linux.png"
+  exit_program
+  echo "converted fonts shown: $linux_build/windows-check/editor-wine.png and editor-linux.png"
+}
+
+# capture_editor <out.png>: waits until the main window's grid shows the start glyph
+# of a converted font (cells of the start colour among others), then saves the
+# main window's X window as it is on the screen. A window that shows no glyph, or
+# one colour only, fails: a blank picture cannot pass.
+readonly GLYPH_COLOUR=FF0000 MIN_GLYPH_PIXELS=400 MIN_WINDOW_COLOURS=4
+grid_shows_glyph() {
+  local inked others
+  read -r inked others _ <<<"$(screen_count "$GLYPH_COLOUR" "$((client_x + GRID_LEFT))" "$((client_y + GRID_TOP))" \
+    "$((CELL * FONT_WIDTH))" "$((CELL * FONT_HEIGHT))")"
+  [ "$inked" -ge "$MIN_GLYPH_PIXELS" ] && [ "$others" -ge "$MIN_GLYPH_PIXELS" ]
+}
+screen_count() {
+  python3 tests/editor/x11/xvfb_screen.py "$work/Xvfb_screen0" count "$@"
+}
+capture_editor() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW colours
+  xdotool mousemove 1023 767 # the pointer is drawn on the screen: off the window
+  wait_until "the converted glyph in the grid" grid_shows_glyph
+  eval "$(xdotool getwindowgeometry --shell "$main_window_id")"
+  python3 tests/editor/x11/xvfb_screen.py "$work/Xvfb_screen0" png "$1" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  read -r _ _ colours <<<"$(screen_count "$GLYPH_COLOUR" "$X" "$Y" "$WIDTH" "$HEIGHT")"
+  [ "$colours" -ge "$MIN_WINDOW_COLOURS" ] ||
+    fail "the captured window $1 has only $colours colours"
 }
 
 # The .qkf association under Wine: Associate writes the open command with the
@@ -619,6 +656,7 @@ cmp "$work/wine-new-new.qkf" "$work/linux-new-new.qkf" ||
 
 echo "== Convert Font and the association under Wine"
 convert_font_under_wine
+on_linux converted_font_on_linux
 association_under_wine
 
 check_painted "$work/linux.qkf"

@@ -136,26 +136,6 @@ else
     click_at $set_color_x $set_color_y
     expect_swatch 400000 "typing 64 after the colour dialog"
 
-    # Insert Bitmap picked from the Edit menu by keys: the Open Bitmap dialog keeps the
-    # keyboard in its name field (the answer to the owner's own focus request, which
-    # comes after the dialog's, takes nothing), so a typed name and Return open it.
-    python3 - "$work/glyph.bmp" <<'PY'
-import struct, sys
-width, height = 20, 25
-rows = b"".join(bytes([0, 0, 0x22]) * width for _ in range(height))
-info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
-open(sys.argv[1], "wb").write(header + info + rows)
-PY
-    click_at $edit_menu_x $menu_bar_y
-    xdotool key Down Down Down Return
-    picker=$(wait_window "Open Bitmap")
-    expect_focus "$picker" "the Open Bitmap dialog"
-    xdotool type "$work/glyph.bmp"
-    xdotool key Return
-    expect_gone "$picker" "the Open Bitmap dialog after a name was typed into it"
-    expect_focus "$main" "the main window after the Open Bitmap dialog"
-
     # Keys that come together with a focus change between our windows are typed: the
     # editor is stopped while the main window is raised over the About window and
     # takes the keyboard and the keys go there, so it reads them all in one go.
@@ -170,6 +150,35 @@ PY
     kill -CONT "$editor_pid"
     click_at $set_color_x $set_color_y
     expect_swatch 220000 "typing 3 in place of the 6 as the keyboard came back (34)"
+
+    # Insert Bitmap picked from the Edit menu by keys, with the About window still open
+    # under the main window, which X (not the editor) gave the keyboard above: the menu
+    # hands the keyboard back to the main window, not to the About window the editor
+    # gave it last, and once the dialog closes the main window, its owner, has it,
+    # though the pointer is on the About window then.
+    # The Open Bitmap dialog keeps the keyboard in its name field (the answer to the
+    # owner's own focus request, which comes after the dialog's, takes nothing), so a
+    # typed name and Return open it.
+    python3 - "$work/glyph.bmp" <<'PY'
+import struct, sys
+width, height = 20, 25
+rows = b"".join(bytes([0, 0, 0x22]) * width for _ in range(height))
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
+open(sys.argv[1], "wb").write(header + info + rows)
+PY
+    click_at $edit_menu_x $menu_bar_y
+    expect_focus "$main" "the main window with its Edit menu open"
+    xdotool key Down Down Down Return
+    picker=$(wait_window "Open Bitmap")
+    expect_focus "$picker" "the Open Bitmap dialog"
+    xdotool type "$work/glyph.bmp"
+    # The pointer on the About window where the main window does not cover it: X's
+    # own choice when the dialog goes would be the window under the pointer.
+    xdotool mousemove $((main_x + 380)) $((main_y + 300))
+    xdotool key Return
+    expect_gone "$picker" "the Open Bitmap dialog after a name was typed into it"
+    expect_focus "$main" "the main window after the Open Bitmap dialog"
 
     # Unsaved paint: the signal below still ends the editor at once, without asking.
     click_at 28 117  # the middle of cell (1, 5)

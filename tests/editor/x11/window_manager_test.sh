@@ -60,7 +60,7 @@ is_top() { [[ $(top_of_stack) == $(hex_id "$1") ]]; }
 click_at() { xdotool mousemove $((main_x + $1)) $((main_y + $2)) click 1 mousemove 2 2; }
 # Places in the main window of a 20 x 25 font: the classic frame (3-pixel border,
 # 19-pixel caption, 20-pixel menu bar), then the editor's own layout.
-readonly file_menu_x=18 help_menu_x=85 menu_bar_y=31 caption_x=150 caption_y=10
+readonly file_menu_x=18 edit_menu_x=50 help_menu_x=85 menu_bar_y=31 caption_x=150 caption_y=10
 readonly cell_x=98 cell_y=197   # the middle of a grid cell
 readonly probe_x=20 probe_y=100 # a grid pixel the open File menu covers
 grid_probe() { screen_pixel $((main_x + probe_x)) $((main_y + probe_y)); }
@@ -134,6 +134,24 @@ if [[ $mode == full ]]; then
         fail "the About window claims an owner: $properties"
     grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL" <<<"$properties" ||
         fail "the About window is not an ordinary window: $properties"
+
+    # The window manager gives the main window the keyboard with the About window
+    # still open: Insert Bitmap picked from its Edit menu by keys opens the Open
+    # Bitmap dialog with the keyboard, and when the dialog is cancelled its owner has
+    # the keyboard again, though the pointer is on the About window then.
+    xdotool windowactivate "$main"
+    poll 5 focus_is "$main" || fail "the window manager did not give the main window the keyboard"
+    click_at $edit_menu_x $menu_bar_y
+    poll 5 focus_is "$main" || fail "the keyboard left the main window as its Edit menu opened"
+    xdotool key Down Down Down Return
+    picker=$(wait_window "Open Bitmap")
+    poll 5 focus_is "$picker" || fail "the Open Bitmap dialog does not have the keyboard"
+    eval "$(geometry_of "$about" about)"
+    xdotool mousemove $((about_x + about_width / 2)) $((about_y + about_height / 2))
+    xdotool key Escape
+    poll 5 unmapped "$picker" || fail "Escape did not cancel the Open Bitmap dialog"
+    poll 5 focus_is "$main" || fail "the main window does not have the keyboard after the Open Bitmap dialog"
+
     wmctrl -i -c "$about"
     poll 5 unmapped "$about" || fail "the window manager did not close the About window"
 

@@ -2,10 +2,13 @@
 """Reads the screen that Xvfb keeps in its -fbdir file (XWD format, 24 or 32 bits
 per pixel): prints the colour of pixels as RRGGBB (several in one line, as one
 start of Python can take seconds on a busy machine), or writes a PNG to look at
-(the whole screen, or the area of W x H pixels at X, Y).
+(the whole screen, or the area of W x H pixels at X, Y), or counts in an area the
+pixels of one colour, the others and the distinct colours (a picture that is all
+one colour shows nothing).
 
 usage: xvfb_screen.py FILE pixel X Y [X Y ...]
        xvfb_screen.py FILE png OUT.png [LEFT TOP WIDTH HEIGHT]
+       xvfb_screen.py FILE count RRGGBB LEFT TOP WIDTH HEIGHT
 """
 import mmap
 import struct
@@ -54,6 +57,24 @@ def write_png(path, width, height, pixel):
         f.write(chunk(b"IEND", b""))
 
 
+def inside(width, height, left, top, w, h):
+    """The part of the area of w x h at (left, top) that lies on the screen."""
+    left, top = max(0, min(left, width - 1)), max(0, min(top, height - 1))
+    return left, top, min(w, width - left), min(h, height - top)
+
+
+def count(width, height, pixel, colour, area):
+    left, top, w, h = inside(width, height, *area)
+    wanted = (colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF)
+    colours = {}
+    for y in range(top, top + h):
+        for x in range(left, left + w):
+            seen = pixel(x, y)
+            colours[seen] = colours.get(seen, 0) + 1
+    matching = colours.get(wanted, 0)
+    return matching, w * h - matching, len(colours)
+
+
 def main():
     if len(sys.argv) < 3:
         raise SystemExit(__doc__)
@@ -70,10 +91,11 @@ def main():
         write_png(sys.argv[3], width, height, pixel)
     elif sys.argv[2] == "png" and len(sys.argv) == 8:
         # A part of the screen, kept on it.
-        left, top, w, h = (int(value) for value in sys.argv[4:8])
-        left, top = max(0, min(left, width - 1)), max(0, min(top, height - 1))
-        w, h = min(w, width - left), min(h, height - top)
+        left, top, w, h = inside(width, height, *(int(value) for value in sys.argv[4:8]))
         write_png(sys.argv[3], w, h, lambda x, y: pixel(left + x, top + y))
+    elif sys.argv[2] == "count" and len(sys.argv) == 8:
+        area = (int(value) for value in sys.argv[4:8])
+        print("%d %d %d" % count(width, height, pixel, int(sys.argv[3], 16), area))
     else:
         raise SystemExit(__doc__)
 

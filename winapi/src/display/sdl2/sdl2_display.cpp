@@ -31,7 +31,9 @@ constexpr std::size_t kMaxSpareWindows = 8;
 struct SdlState {
     SDL_Cursor* cursors[5] = {};
     std::vector<SDL_Window*> spare[2];
-    SDL_Window* focusOwner = nullptr;  // the window the layer last gave the keyboard
+    // The window that has the keyboard as far as the layer knows: the last one it
+    // gave it to, or that the desktop reported taking it since.
+    SDL_Window* focusOwner = nullptr;
     SDL_Window* focusRequested = nullptr;
     Uint32 focusRequestedAt = 0;
     // A request another one replaced before its answer came: that answer may still
@@ -432,6 +434,11 @@ void report_window_event(const SDL_WindowEvent& e) {
             if (is_popup(gained)) {
                 refocus_owner(gained);  // a menu or list never keeps the keyboard
             } else if (!stale_focus_event(gained)) {
+                // The keyboard came from the desktop (a window manager, the server
+                // handing it on, another program): this window has it now, and a
+                // menu or list closing hands it back here, not to the window the
+                // layer gave it last.
+                s.focusOwner = gained;
                 display_reported_focus(handle, true);
             }
             break;
