@@ -2,6 +2,7 @@
 // reasons of failed saves in words, for the tool's messages and the editor's.
 #include "file_saving.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -52,6 +53,58 @@ bool write_files_reporting(const FileContents* files, std::size_t count, std::si
         }
     }
     return true;
+}
+
+FileInParts::FileInParts() = default;
+FileInParts::~FileInParts() = default;
+
+bool FileInParts::begin(const char* path, std::uint64_t size, const void* leading,
+                        std::size_t leadingSize) {
+    file_ = std::make_unique<qkf_internal::ReplacementFile>();
+    size_ = size;
+    written_ = 0;
+    failure_ = SaveFailure();
+    if (file_->begin(path, size, qkf_internal::OutputPiece{leading, leadingSize}))
+        return true;
+    failure_ = file_->failure();
+    file_.reset();
+    return false;
+}
+
+// A size announced wrongly is the maker's fault, but the file must not take
+// the target's place, nor outgrow the room reserved for an in-place rewrite.
+bool FileInParts::fail_short() {
+    failure_ = file_->failure();
+    failure_.error = EIO;
+    file_.reset();
+    return false;
+}
+
+bool FileInParts::write(const void* data, std::size_t size) {
+    if (!file_)
+        return false;
+    if (size > size_ - written_)
+        return fail_short();
+    const qkf_internal::OutputPiece piece{data, size};
+    if (!file_->write(&piece, 1)) {
+        failure_ = file_->failure();
+        file_.reset();
+        return false;
+    }
+    written_ += size;
+    return true;
+}
+
+bool FileInParts::commit() {
+    if (!file_)
+        return false;
+    if (written_ != size_)
+        return fail_short();
+    const bool ok = file_->commit();
+    if (!ok)
+        failure_ = file_->failure();
+    file_.reset();
+    return ok;
 }
 
 }  // namespace qkf_saving

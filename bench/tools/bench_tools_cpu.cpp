@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "bench_files.h"
@@ -66,24 +67,25 @@ void BM_ImportFonCpu(benchmark::State& state) {
     });
 }
 
-// Peak bytes the C header export holds beyond the loaded font, over the
-// size of the text it makes.
+// Peak bytes the C header export, as qkf writes it, holds beyond the loaded
+// font, over the size of the file it makes.
 double header_memory_ratio() {
     qkFont font;
     zero(&font);
     std::string error;
     if (!qkf::load_qkf(files().path("input.qkf"), &font, &error))
         die(error);
+    const std::string output = files().path("memory.h");
     const std::size_t before = counting_allocator::live_bytes();
     counting_allocator::reset_peak();
-    std::size_t size = 0;
-    {
-        const std::string header = qkf::export_c_header(font, {});
-        size = header.size();
-    }
+    benchfiles::write_c_header(font, output);
     const std::size_t peak = counting_allocator::peak_bytes() - before;
     free_font(&font);
-    return size == 0 ? 0.0 : static_cast<double>(peak) / static_cast<double>(size);
+    std::error_code ignored;
+    const std::uintmax_t size = std::filesystem::file_size(output, ignored);
+    return size == 0 || size == static_cast<std::uintmax_t>(-1)
+               ? 0.0
+               : static_cast<double>(peak) / static_cast<double>(size);
 }
 
 BENCHMARK(BM_ReadWriteQkfCpu)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_sink.h"
+
 namespace qkf {
 
 // Why a reader refused its input: where ("line 12", "byte 33"), and what.
@@ -106,6 +108,10 @@ struct CHeaderOptions {
     std::string section;  // linker section of the tables unless QKF_FONT_STORAGE is defined
     std::string source;   // the font file named in the header's comment
 };
+// The header handed to `sink` as it is made (its size first); false when the
+// sink refused.
+bool export_c_header(const qkFont& font, const CHeaderOptions& options, ByteSink* sink);
+// The whole header in memory.
 std::string export_c_header(const qkFont& font, const CHeaderOptions& options);
 // The name turned into a C identifier that is not reserved: letters, digits
 // and single '_' between them, no leading digit or '_'.
