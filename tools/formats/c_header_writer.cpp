@@ -14,6 +14,7 @@
 
 #include "chunked_text.h"
 #include "font_formats.h"
+#include "hex_column_scan.h"
 #include "text_buffer.h"
 #include "text_layout.h"
 
@@ -182,8 +183,8 @@ class HeaderWriter {
     const int glyphs_;
     ChunkedText* out_ = nullptr;
     bool counting_ = false;
-    std::uint64_t pixelDigits_ = 0;   // characters of every written value, as put_hex writes them
-    std::vector<int> lastInkColumn_;  // of each written glyph, -1 for one that draws nothing
+    std::uint64_t pixelCharacters_ = 0;  // of every written value, as put_hex writes them
+    std::vector<int> lastInkColumn_;     // of each glyph, -1 for one that draws nothing
     int blankAdvance_ = 0;
 };
 
@@ -272,30 +273,32 @@ void HeaderWriter::close_glyph(int code) {
     *out_ += code < options_.last ? "  },\n" : "  }\n";
 }
 
-// One pass over the written glyphs' values gives the characters of the pixel
-// table's values, so that the file's size is known before its text is made,
-// and each glyph's last column with ink (the printer's advance) for the width
-// tables.
+// One pass over the glyphs gives the characters of the pixel table's values,
+// so that the file's size is known before its text is made, and each glyph's
+// last column with ink (the printer's advance) for the width tables. Every
+// glyph's ink is needed for the usual advance, so all are scanned; only the
+// written ones are sized.
 void HeaderWriter::scan_glyphs() {
-    std::uint64_t digits = 0;
-    lastInkColumn_.assign(static_cast<std::size_t>(glyphs_), -1);
-    for (int code = options_.first; code <= options_.last; ++code) {
+    std::uint64_t characters = 0;
+    lastInkColumn_.assign(kExportedGlyphs, -1);
+    for (int code = 0; code < kExportedGlyphs; ++code) {
+        const bool written = options_.pixels && code >= options_.first && code <= options_.last;
         int lastInk = -1;
         for (int x = 0; x < font_.width; ++x) {
             const int* column = font_.glyphs[code][x];
-            unsigned columnDigits = 0;
-            bool ink = false;
-            for (int y = 0; y < font_.height; ++y) {
-                columnDigits += static_cast<unsigned>(
-                    hex_length_branchless(static_cast<std::uint32_t>(column[y])));
-                ink |= column[y] != font_.transparent;
+            if (written) {
+                const ColumnScan scan = scan_column(column, font_.height, font_.transparent);
+                characters += scan.characters;
+                lastInk = scan.ink ? x : lastInk;
+            } else if (std::any_of(column, column + font_.height,
+                                   [this](int value) { return value != font_.transparent; })) {
+                lastInk = x;
             }
-            digits += columnDigits;
-            lastInk = ink ? x : lastInk;
         }
-        lastInkColumn_[static_cast<std::size_t>(code - options_.first)] = lastInk;
+        lastInkColumn_[static_cast<std::size_t>(code)] = lastInk;
     }
-    pixelDigits_ = digits;
+    pixelCharacters_ = characters;
+    blankAdvance_ = blank_glyph_advance(lastInkColumn_);
 }
 
 void HeaderWriter::pixel_table() {
@@ -328,7 +331,7 @@ void HeaderWriter::pixel_table() {
         close_glyph(code);
     }
     if (counting_)
-        out_->skip(pixelDigits_);
+        out_->skip(pixelCharacters_);
     *out_ += "};\n";
 }
 
@@ -373,7 +376,7 @@ void HeaderWriter::width_tables() {
     std::string advances;
     std::string inks;
     for (int code = options_.first; code <= options_.last; ++code) {
-        const int lastInk = lastInkColumn_[static_cast<std::size_t>(code - options_.first)];
+        const int lastInk = lastInkColumn_[static_cast<std::size_t>(code)];
         const bool lineStart = (code - options_.first) % kBytesPerLine == 0;
         const char* separator = code == options_.first ? "  " : lineStart ? ",\n  " : ", ";
         advances += separator;
@@ -405,10 +408,8 @@ void HeaderWriter::compose(ChunkedText* out, bool counting) {
 // The text twice: counted, to give the sink its exact size first (the tables
 // of values by their lengths alone), then made a buffer at a time.
 bool HeaderWriter::write(ByteSink* sink) {
-    if (font_.width > 0 && font_.height > 0) {
+    if (font_.width > 0 && font_.height > 0)
         scan_glyphs();
-        blankAdvance_ = blank_glyph_advance(font_);
-    }
     std::uint64_t size = 0;
     {
         ChunkedText counted(nullptr);

@@ -90,6 +90,9 @@ bool export_bmfont(const qkFont& font, const BmfontOptions& options, BmfontFiles
 // The fixed advance of a glyph that draws nothing: the median advance of the
 // glyphs that draw (the lower of the two middle ones), 0 when none draws.
 int blank_glyph_advance(const qkFont& font);
+// The same from each exported glyph's last column with ink (-1 for a glyph
+// that draws nothing), for a writer that has scanned the glyphs already.
+int blank_glyph_advance(const std::vector<int>& lastInkColumns);
 
 // ---- C header
 // How the header packs 1 bit a pixel (1 where a pixel is not transparent).

@@ -1,0 +1,70 @@
+// What sizing a C header needs of one column of values: the characters
+// put_hex writes for them all, and whether any differs from the transparent
+// value. The largest fonts have millions of values, so it goes 4 at a time
+// where SSE2 is there; both ways give the same answer.
+#pragma once
+
+#include <cstdint>
+
+#include "text_buffer.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QKF_HEX_SCAN_SSE2 1
+#endif
+
+namespace qkf {
+
+struct ColumnScan {
+    std::uint64_t characters = 0;
+    bool ink = false;
+};
+
+inline ColumnScan scan_column_scalar(const int* values, int count, int transparent) {
+    ColumnScan scan;
+    for (int y = 0; y < count; ++y) {
+        scan.characters +=
+            static_cast<std::uint64_t>(hex_length_branchless(static_cast<std::uint32_t>(values[y])));
+        scan.ink |= values[y] != transparent;
+    }
+    return scan;
+}
+
+#if QKF_HEX_SCAN_SSE2
+// A value's length is 1, plus 1 when it is not zero, plus one for each power
+// of 16 from 1 to 16^7 it reaches: "0", "0x1" to "0xF", "0x10"... SSE2 has
+// only signed comparisons, so values and limits are compared with their top
+// bit flipped.
+inline ColumnScan scan_column(const int* values, int count, int transparent) {
+    const __m128i flip = _mm_set1_epi32(INT32_MIN);
+    const __m128i clear = _mm_set1_epi32(transparent);
+    __m128i lengths = _mm_setzero_si128();  // minus the sum of the comparisons
+    __m128i same = _mm_set1_epi32(-1);
+    int y = 0;
+    for (; y + 4 <= count; y += 4) {
+        const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + y));
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(value, clear));
+        const __m128i flipped = _mm_xor_si128(value, flip);
+        const __m128i nonZero = _mm_cmpgt_epi32(flipped, flip);
+        lengths = _mm_add_epi32(lengths, _mm_add_epi32(nonZero, nonZero));
+        for (int digits = 1; digits < 8; ++digits) {
+            const int limit = static_cast<int>((std::uint32_t{1} << (4 * digits)) - 1u) ^ INT32_MIN;
+            lengths = _mm_add_epi32(lengths, _mm_cmpgt_epi32(flipped, _mm_set1_epi32(limit)));
+        }
+    }
+    alignas(16) std::int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), lengths);
+    ColumnScan scan = scan_column_scalar(values + y, count - y, transparent);
+    scan.characters += static_cast<std::uint64_t>(y) -
+                       static_cast<std::uint64_t>(static_cast<std::int64_t>(lanes[0]) + lanes[1] +
+                                                  lanes[2] + lanes[3]);
+    scan.ink |= _mm_movemask_epi8(same) != 0xFFFF;
+    return scan;
+}
+#else
+inline ColumnScan scan_column(const int* values, int count, int transparent) {
+    return scan_column_scalar(values, count, transparent);
+}
+#endif
+
+}  // namespace qkf
