@@ -38,6 +38,15 @@ inline ColumnScan scan_column_scalar(const int* values, int count, int transpare
 inline ColumnScan scan_column(const int* values, int count, int transparent) {
     const __m128i flip = _mm_set1_epi32(INT32_MIN);
     const __m128i clear = _mm_set1_epi32(transparent);
+    // The largest value of each length from 3 to 9, flipped. Named one by one:
+    // in an array the compiler would keep them in memory.
+    const __m128i limit1 = _mm_set1_epi32(0x0000000F ^ INT32_MIN);
+    const __m128i limit2 = _mm_set1_epi32(0x000000FF ^ INT32_MIN);
+    const __m128i limit3 = _mm_set1_epi32(0x00000FFF ^ INT32_MIN);
+    const __m128i limit4 = _mm_set1_epi32(0x0000FFFF ^ INT32_MIN);
+    const __m128i limit5 = _mm_set1_epi32(0x000FFFFF ^ INT32_MIN);
+    const __m128i limit6 = _mm_set1_epi32(0x00FFFFFF ^ INT32_MIN);
+    const __m128i limit7 = _mm_set1_epi32(0x0FFFFFFF ^ INT32_MIN);
     __m128i lengths = _mm_setzero_si128();  // minus the sum of the comparisons
     __m128i same = _mm_set1_epi32(-1);
     int y = 0;
@@ -46,11 +55,15 @@ inline ColumnScan scan_column(const int* values, int count, int transparent) {
         same = _mm_and_si128(same, _mm_cmpeq_epi32(value, clear));
         const __m128i flipped = _mm_xor_si128(value, flip);
         const __m128i nonZero = _mm_cmpgt_epi32(flipped, flip);
-        lengths = _mm_add_epi32(lengths, _mm_add_epi32(nonZero, nonZero));
-        for (int digits = 1; digits < 8; ++digits) {
-            const int limit = static_cast<int>((std::uint32_t{1} << (4 * digits)) - 1u) ^ INT32_MIN;
-            lengths = _mm_add_epi32(lengths, _mm_cmpgt_epi32(flipped, _mm_set1_epi32(limit)));
-        }
+        const __m128i low = _mm_add_epi32(_mm_add_epi32(nonZero, nonZero),
+                                          _mm_add_epi32(_mm_cmpgt_epi32(flipped, limit1),
+                                                        _mm_cmpgt_epi32(flipped, limit2)));
+        const __m128i middle = _mm_add_epi32(_mm_cmpgt_epi32(flipped, limit3),
+                                             _mm_cmpgt_epi32(flipped, limit4));
+        const __m128i high = _mm_add_epi32(
+            _mm_cmpgt_epi32(flipped, limit5),
+            _mm_add_epi32(_mm_cmpgt_epi32(flipped, limit6), _mm_cmpgt_epi32(flipped, limit7)));
+        lengths = _mm_add_epi32(lengths, _mm_add_epi32(low, _mm_add_epi32(middle, high)));
     }
     alignas(16) std::int32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), lengths);
