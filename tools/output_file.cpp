@@ -40,22 +40,22 @@ bool write_outputs(const std::vector<OutputBytes>& outputs, std::string* error) 
     return false;
 }
 
-bool OutputInParts::expect(std::uint64_t size) {
-    size_ = size;
-    return true;
+bool OutputInParts::start(const char* leading, std::size_t size) {
+    started_ = true;
+    failed_ = !file_.begin(path_.c_str(), leading, size);
+    return !failed_;
 }
 
-// The file is begun with the first bytes, which tell the leftovers of killed
-// saves of this kind of file.
-bool OutputInParts::start(const char* leading, std::size_t leadingSize) {
-    started_ = true;
-    failed_ = !file_.begin(path_.c_str(), size_, leading, leadingSize);
+bool OutputInParts::needs_size() const {
+    return file_.needs_size();
+}
+
+bool OutputInParts::expect(std::uint64_t size) {
+    failed_ = failed_ || !file_.reserve(size);
     return !failed_;
 }
 
 bool OutputInParts::take(const char* data, std::size_t size) {
-    if (!started_ && !start(data, size))
-        return false;
     failed_ = failed_ || !file_.write(data, size);
     return !failed_;
 }

@@ -28,6 +28,8 @@ bool write_outputs(const std::vector<OutputBytes>& outputs, std::string* error);
 class OutputInParts : public ByteSink {
   public:
     explicit OutputInParts(std::string path) : path_(std::move(path)) {}
+    bool start(const char* leading, std::size_t size) override;
+    bool needs_size() const override;
     bool expect(std::uint64_t size) override;
     bool take(const char* data, std::size_t size) override;
     // Once the export is over: false with "cannot write 'x': reason" when any
@@ -35,11 +37,8 @@ class OutputInParts : public ByteSink {
     bool finish(std::string* error);
 
   private:
-    bool start(const char* leading, std::size_t leadingSize);
-
     std::string path_;
     qkf_saving::FileInParts file_;
-    std::uint64_t size_ = 0;
     bool started_ = false;
     bool failed_ = false;
 };

@@ -171,7 +171,7 @@ class HeaderWriter {
     void open_table(const char* type, const std::string& suffix, const std::string& dimensions);
     void open_glyph(int code);
     void close_glyph(int code);
-    void scan_glyphs();
+    void scan_glyphs(bool sized);
     void pixel_table();
     void bit_table();
     void width_tables();
@@ -185,7 +185,7 @@ class HeaderWriter {
     bool counting_ = false;
     std::uint64_t pixelCharacters_ = 0;  // of every written value, as put_hex writes them
     std::vector<int> lastInkColumn_;     // of each glyph, -1 for one that draws nothing
-    int blankAdvance_ = 0;
+    bool scanned_ = false;               // whether the scan found every glyph's ink
 };
 
 void HeaderWriter::comment() {
@@ -273,16 +273,18 @@ void HeaderWriter::close_glyph(int code) {
     *out_ += code < options_.last ? "  },\n" : "  }\n";
 }
 
-// One pass over the glyphs gives the characters of the pixel table's values,
-// so that the file's size is known before its text is made, and each glyph's
-// last column with ink (the printer's advance) for the width tables. Every
-// glyph's ink is needed for the usual advance, so all are scanned; only the
-// written ones are sized.
-void HeaderWriter::scan_glyphs() {
+// One pass over the glyphs gives each one's last column with ink (the
+// printer's advance) for the width tables and the usual advance, and, when the
+// file must be sized first, the characters of the pixel table's values.
+// Without sizing, the pixel table finds its glyphs' ink itself, while their
+// values are in the cache, and they are not scanned here.
+void HeaderWriter::scan_glyphs(bool sized) {
     std::uint64_t characters = 0;
     lastInkColumn_.assign(kExportedGlyphs, -1);
     for (int code = 0; code < kExportedGlyphs; ++code) {
         const bool written = options_.pixels && code >= options_.first && code <= options_.last;
+        if (written && !sized)
+            continue;
         int lastInk = -1;
         for (int x = 0; x < font_.width; ++x) {
             const int* column = font_.glyphs[code][x];
@@ -290,15 +292,14 @@ void HeaderWriter::scan_glyphs() {
                 const ColumnScan scan = scan_column(column, font_.height, font_.transparent);
                 characters += scan.characters;
                 lastInk = scan.ink ? x : lastInk;
-            } else if (std::any_of(column, column + font_.height,
-                                   [this](int value) { return value != font_.transparent; })) {
+            } else if (column_has_ink(column, font_.height, font_.transparent)) {
                 lastInk = x;
             }
         }
         lastInkColumn_[static_cast<std::size_t>(code)] = lastInk;
     }
     pixelCharacters_ = characters;
-    blankAdvance_ = blank_glyph_advance(lastInkColumn_);
+    scanned_ = sized;
 }
 
 void HeaderWriter::pixel_table() {
@@ -327,6 +328,8 @@ void HeaderWriter::pixel_table() {
                 *at++ = ',';
             *at++ = '\n';
             out_->advance(at);
+            if (!scanned_ && column_has_ink(column, font_.height, font_.transparent))
+                lastInkColumn_[static_cast<std::size_t>(code)] = x;
         }
         close_glyph(code);
     }
@@ -373,6 +376,7 @@ void HeaderWriter::bit_table() {
 }
 
 void HeaderWriter::width_tables() {
+    const int blankAdvance = blank_glyph_advance(lastInkColumn_);
     std::string advances;
     std::string inks;
     for (int code = options_.first; code <= options_.last; ++code) {
@@ -381,7 +385,7 @@ void HeaderWriter::width_tables() {
         const char* separator = code == options_.first ? "  " : lineStart ? ",\n  " : ", ";
         advances += separator;
         inks += separator;
-        append_decimal(&advances, lastInk >= 0 ? lastInk : blankAdvance_);
+        append_decimal(&advances, lastInk >= 0 ? lastInk : blankAdvance);
         append_decimal(&inks, lastInk + 1);
     }
     open_table("uint8_t", "_advance", "");
@@ -405,19 +409,22 @@ void HeaderWriter::compose(ChunkedText* out, bool counting) {
     *out_ += "\n#endif\n";
 }
 
-// The text twice: counted, to give the sink its exact size first (the tables
-// of values by their lengths alone), then made a buffer at a time.
+// The text is made a buffer at a time. A sink that must know its size first
+// has the text counted before (the tables of values by their lengths alone).
 bool HeaderWriter::write(ByteSink* sink) {
+    // The text's first bytes, as comment() begins it.
+    const std::string leading = "/* " + name_;
+    if (!sink->start(leading.data(), leading.size()))
+        return false;
+    const bool sized = sink->needs_size();
     if (font_.width > 0 && font_.height > 0)
-        scan_glyphs();
-    std::uint64_t size = 0;
-    {
+        scan_glyphs(sized);
+    if (sized) {
         ChunkedText counted(nullptr);
         compose(&counted, true);
-        size = counted.size();
+        if (!sink->expect(counted.size()))
+            return false;
     }
-    if (!sink->expect(size))
-        return false;
     ChunkedText text(sink);
     compose(&text, false);
     return text.flush();
@@ -427,6 +434,9 @@ bool HeaderWriter::write(ByteSink* sink) {
 class StringSink : public ByteSink {
   public:
     explicit StringSink(std::string* text) : text_(text) {}
+    bool start(const char*, std::size_t) override { return true; }
+    // Sized first, so that the text is allocated once.
+    bool needs_size() const override { return true; }
     bool expect(std::uint64_t size) override {
         text_->reserve(static_cast<std::size_t>(size));
         return true;

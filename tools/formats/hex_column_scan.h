@@ -1,7 +1,8 @@
-// What sizing a C header needs of one column of values: the characters
-// put_hex writes for them all, and whether any differs from the transparent
-// value. The largest fonts have millions of values, so it goes 4 at a time
-// where SSE2 is there; both ways give the same answer.
+// What a C header needs of one column of values: the characters put_hex
+// writes for them all (to size the file first), and whether any differs from
+// the transparent value (the ink widths). The largest fonts have millions of
+// values, so both go 4 at a time where SSE2 is there; both ways give the same
+// answer.
 #pragma once
 
 #include <cstdint>
@@ -74,9 +75,23 @@ inline ColumnScan scan_column(const int* values, int count, int transparent) {
     scan.ink |= _mm_movemask_epi8(same) != 0xFFFF;
     return scan;
 }
+
+inline bool column_has_ink(const int* values, int count, int transparent) {
+    const __m128i clear = _mm_set1_epi32(transparent);
+    __m128i same = _mm_set1_epi32(-1);
+    int y = 0;
+    for (; y + 4 <= count; y += 4) {
+        const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + y));
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(value, clear));
+    }
+    return _mm_movemask_epi8(same) != 0xFFFF || scan_column_scalar(values + y, count - y, transparent).ink;
+}
 #else
 inline ColumnScan scan_column(const int* values, int count, int transparent) {
     return scan_column_scalar(values, count, transparent);
+}
+inline bool column_has_ink(const int* values, int count, int transparent) {
+    return scan_column_scalar(values, count, transparent).ink;
 }
 #endif
 
