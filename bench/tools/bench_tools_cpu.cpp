@@ -1,8 +1,9 @@
 // The PSF and Windows font exports and imports of a 250 x 250 font, each the
 // way qkf does it, against read_font plus write_font of the same font, and
-// the C header export against the BDF export, all in processor time (a disk
-// flush would hide what they cost); and the C header's peak memory against
-// the size of the text it makes.
+// the C header export (about ten times the BDF's bytes, written to its file as
+// it is made) against the BDF export, all in processor time (a disk flush
+// would hide what they cost); and the C header's peak memory against the size
+// of the file it makes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -24,13 +25,8 @@ using benchfiles::import_as;
 using benchfiles::in_cpu_time;
 
 constexpr double kMaxRatio = 2.0;
-// FIXME: the C header's aim is 2.0 times the BDF export too. It writes about
-// ten times the BDF's bytes (37 MB for the largest font) and measures 1.65 to
-// 1.8 times it in most runs, but up to 2.3 in some: reading the font, two
-// passes over its values (the text's length, then the text) and copying the
-// text into the file. Its target holds 2.5 until the aim is met with room.
-constexpr double kMaxCHeaderRatio = 2.5;
-// The C header may hold at most this multiple of its text at its peak.
+// The C header export may hold at most this multiple of its file's size at its
+// peak beyond the loaded font.
 constexpr double kMaxHeaderMemoryRatio = 1.5;
 
 void BM_ReadWriteQkfCpu(benchmark::State& state) {
@@ -109,7 +105,7 @@ int main(int argc, char** argv) {
     const std::string manual = "/manual_time";
     int status = run_ratio_benchmarks(
         argc, argv,
-        {{"BM_ExportCHeaderCpu" + manual, "BM_ExportBdfCpu" + manual, kMaxCHeaderRatio},
+        {{"BM_ExportCHeaderCpu" + manual, "BM_ExportBdfCpu" + manual, kMaxRatio},
          {"BM_ExportPsfCpu" + manual, "BM_ReadWriteQkfCpu" + manual, kMaxRatio},
          {"BM_ExportWinFntCpu" + manual, "BM_ReadWriteQkfCpu" + manual, kMaxRatio},
          {"BM_ExportFonCpu" + manual, "BM_ReadWriteQkfCpu" + manual, kMaxRatio},
