@@ -166,6 +166,8 @@ class HeaderWriter {
 
   private:
     void compose(ChunkedText* out, bool counting);
+    // The text's first bytes, which tell the file's kind to the sink.
+    std::string opening() const { return "/* " + name_; }
     void comment();
     void macros();
     void open_table(const char* type, const std::string& suffix, const std::string& dimensions);
@@ -190,7 +192,7 @@ class HeaderWriter {
 
 void HeaderWriter::comment() {
     ChunkedText& out = *out_;
-    out += "/* " + name_ + ": a " + number(font_.width) + " x " + number(font_.height) +
+    out += opening() + ": a " + number(font_.width) + " x " + number(font_.height) +
            " bitmap font";
     if (!options_.source.empty()) {
         std::string source = options_.source;
@@ -412,8 +414,7 @@ void HeaderWriter::compose(ChunkedText* out, bool counting) {
 // The text is made a buffer at a time. A sink that must know its size first
 // has the text counted before (the tables of values by their lengths alone).
 bool HeaderWriter::write(ByteSink* sink) {
-    // The text's first bytes, as comment() begins it.
-    const std::string leading = "/* " + name_;
+    const std::string leading = opening();
     if (!sink->start(leading.data(), leading.size()))
         return false;
     const bool sized = sink->needs_size();
