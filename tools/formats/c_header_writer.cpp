@@ -173,6 +173,7 @@ class HeaderWriter {
     void open_table(const char* type, const std::string& suffix, const std::string& dimensions);
     void open_glyph(int code);
     void close_glyph(int code);
+    void skip_lines(int count, std::uint64_t length);
     void scan_glyphs(bool sized);
     void pixel_table();
     void bit_table();
@@ -275,6 +276,13 @@ void HeaderWriter::close_glyph(int code) {
     *out_ += code < options_.last ? "  },\n" : "  }\n";
 }
 
+// Counts one glyph's lines of a table without making them: `count` lines of
+// `length` characters each, and the ',' after every line but the last.
+void HeaderWriter::skip_lines(int count, std::uint64_t length) {
+    const auto lines = static_cast<std::uint64_t>(count);
+    out_->skip(length * lines + lines - 1);
+}
+
 // One pass over the glyphs gives each one's last column with ink (the
 // printer's advance) for the width tables and the usual advance, and, when the
 // file must be sized first, the characters of the pixel table's values.
@@ -315,10 +323,8 @@ void HeaderWriter::pixel_table() {
     HexCache cache;
     for (int code = options_.first; code <= options_.last && !out_->failed(); ++code) {
         open_glyph(code);
-        if (counting_) {
-            out_->skip(columnText * static_cast<std::uint64_t>(font_.width) +
-                       static_cast<std::uint64_t>(font_.width - 1));
-        }
+        if (counting_)
+            skip_lines(font_.width, columnText);
         for (int x = 0; x < font_.width && !counting_; ++x) {
             const int* column = font_.glyphs[code][x];
             char* at = std::copy_n("    {", 5, out_->room(lineRoom));
@@ -356,10 +362,8 @@ void HeaderWriter::bit_table() {
                                    2 * (static_cast<std::uint64_t>(shape.inner) - 1) + 2;
     for (int code = options_.first; code <= options_.last && !out_->failed(); ++code) {
         open_glyph(code);
-        if (counting_) {
-            out_->skip(lineText * static_cast<std::uint64_t>(shape.outer) +
-                       static_cast<std::uint64_t>(shape.outer - 1));
-        }
+        if (counting_)
+            skip_lines(shape.outer, lineText);
         for (int o = 0; o < shape.outer && !counting_; ++o) {
             char* at = std::copy_n("    {", 5, out_->room(lineRoom));
             for (int i = 0; i < shape.inner; ++i) {
@@ -431,26 +435,6 @@ bool HeaderWriter::write(ByteSink* sink) {
     return text.flush();
 }
 
-// Gathers the whole text, for callers that want it in memory.
-class StringSink : public ByteSink {
-  public:
-    explicit StringSink(std::string* text) : text_(text) {}
-    bool start(const char*, std::size_t) override { return true; }
-    // Sized first, so that the text is allocated once.
-    bool needs_size() const override { return true; }
-    bool expect(std::uint64_t size) override {
-        text_->reserve(static_cast<std::size_t>(size));
-        return true;
-    }
-    bool take(const char* data, std::size_t size) override {
-        text_->append(data, size);
-        return true;
-    }
-
-  private:
-    std::string* text_;
-};
-
 }  // namespace
 
 std::string c_identifier(const std::string& name) {
@@ -479,11 +463,5 @@ bool export_c_header(const qkFont& font, const CHeaderOptions& options, ByteSink
     return HeaderWriter(font, options).write(sink);
 }
 
-std::string export_c_header(const qkFont& font, const CHeaderOptions& options) {
-    std::string text;
-    StringSink sink(&text);
-    export_c_header(font, options, &sink);
-    return text;
-}
 
 }  // namespace qkf

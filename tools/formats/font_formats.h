@@ -111,11 +111,9 @@ struct CHeaderOptions {
     std::string section;  // linker section of the tables unless QKF_FONT_STORAGE is defined
     std::string source;   // the font file named in the header's comment
 };
-// The header handed to `sink` as it is made (its size first); false when the
-// sink refused.
+// The header handed to `sink` as it is made, never whole (it runs to tens of
+// MB for the largest fonts); false when the sink refused.
 bool export_c_header(const qkFont& font, const CHeaderOptions& options, ByteSink* sink);
-// The whole header in memory.
-std::string export_c_header(const qkFont& font, const CHeaderOptions& options);
 // The name turned into a C identifier that is not reserved: letters, digits
 // and single '_' between them, no leading digit or '_'.
 std::string c_identifier(const std::string& name);
