@@ -2,6 +2,7 @@
 // reasons of failed saves in words, for the tool's messages and the editor's.
 #include "file_saving.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -51,6 +52,70 @@ bool write_files_reporting(const FileContents* files, std::size_t count, std::si
             return false;
         }
     }
+    return true;
+}
+
+FileInParts::FileInParts() = default;
+FileInParts::~FileInParts() = default;
+
+bool FileInParts::begin(const char* path, const void* leading, std::size_t leadingSize) {
+    file_ = std::make_unique<qkf_internal::ReplacementFile>();
+    size_ = qkf_internal::ReplacementFile::kSizeLater;
+    written_ = 0;
+    failure_ = SaveFailure();
+    const qkf_internal::OutputPiece piece{leading, leadingSize};
+    return file_->begin(path, qkf_internal::ReplacementFile::kSizeLater, piece) || failed_step();
+}
+
+bool FileInParts::needs_size() const {
+    return file_ && file_->needs_size();
+}
+
+// The step's reason, and the file given up.
+bool FileInParts::failed_step() {
+    failure_ = file_->failure();
+    file_.reset();
+    return false;
+}
+
+// A size given wrongly is the maker's fault, but the file must not take the
+// target's place, nor outgrow the room reserved for an in-place rewrite.
+bool FileInParts::fail_size() {
+    failure_ = file_->failure();
+    failure_.error = EIO;
+    file_.reset();
+    return false;
+}
+
+bool FileInParts::reserve(std::uint64_t size) {
+    if (!file_)
+        return false;
+    if (size < written_)
+        return fail_size();
+    size_ = size;
+    return file_->reserve(size) || failed_step();
+}
+
+bool FileInParts::write(const void* data, std::size_t size) {
+    if (!file_)
+        return false;
+    if (size_ != qkf_internal::ReplacementFile::kSizeLater && size > size_ - written_)
+        return fail_size();
+    const qkf_internal::OutputPiece piece{data, size};
+    if (!file_->write(&piece, 1))
+        return failed_step();
+    written_ += size;
+    return true;
+}
+
+bool FileInParts::commit() {
+    if (!file_)
+        return false;
+    if (size_ != qkf_internal::ReplacementFile::kSizeLater && written_ != size_)
+        return fail_size();
+    if (!file_->commit())
+        return failed_step();
+    file_.reset();
     return true;
 }
 

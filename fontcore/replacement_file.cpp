@@ -250,7 +250,23 @@ bool ReplacementFile::open_in_place() {
     if (descriptor_ < 0) {
         return fail(errno);
     }
+    if (size_ == kSizeLater) {
+        return true;
+    }
     // The old contents are given up only once the new ones are sure to fit.
+    const int refused = reserve_room(descriptor_, size_);
+    return refused == 0 || fail(refused);
+}
+
+bool ReplacementFile::reserve(std::uint64_t size) {
+    if (failed_ || descriptor_ < 0) {
+        return false;
+    }
+    const bool waiting = needs_size();
+    size_ = size;
+    if (!waiting) {
+        return true;
+    }
     const int refused = reserve_room(descriptor_, size_);
     return refused == 0 || fail(refused);
 }
@@ -358,6 +374,10 @@ bool ReplacementFile::write(const OutputPiece* pieces, std::size_t count) {
         return false;
     }
     if (mode_ == Mode::kInPlace) {
+        // Nothing is overwritten before its room is reserved.
+        if (size_ == kSizeLater) {
+            return fail(EINVAL);
+        }
         failure_.previousKept = false;
     }
     errno = 0;

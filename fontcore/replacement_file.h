@@ -31,6 +31,15 @@ class ReplacementFile {
     // nothing. A character device is written directly; a pipe, a socket, a
     // block device or a folder is refused. False when nothing can be written.
     bool begin(const char* path, std::uint64_t size, const OutputPiece& leading);
+    // A size for begin() that is given later, by reserve(): a file made part
+    // by part need not be sized first unless it is rewritten in place.
+    static constexpr std::uint64_t kSizeLater = ~std::uint64_t{0};
+    // Whether the size must be given before the first write: the target is
+    // rewritten in place and its room is reserved first.
+    bool needs_size() const { return mode_ == Mode::kInPlace && size_ == kSizeLater; }
+    // Gives the size begin() was told would come later and, for an in-place
+    // rewrite, reserves its room. False when the room cannot be had.
+    bool reserve(std::uint64_t size);
     // Appends the pieces, in order, with as few system calls as possible.
     bool write(const OutputPiece* pieces, std::size_t count);
     // Flushes the new contents to disk; a replacement is not in place yet.

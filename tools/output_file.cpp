@@ -40,4 +40,33 @@ bool write_outputs(const std::vector<OutputBytes>& outputs, std::string* error) 
     return false;
 }
 
+bool OutputInParts::start(const char* leading, std::size_t size) {
+    started_ = true;
+    failed_ = !file_.begin(path_.c_str(), leading, size);
+    return !failed_;
+}
+
+bool OutputInParts::needs_size() const {
+    return file_.needs_size();
+}
+
+bool OutputInParts::expect(std::uint64_t size) {
+    failed_ = failed_ || !file_.reserve(size);
+    return !failed_;
+}
+
+bool OutputInParts::take(const char* data, std::size_t size) {
+    failed_ = failed_ || !file_.write(data, size);
+    return !failed_;
+}
+
+bool OutputInParts::finish(std::string* error) {
+    if (!started_)
+        start("", 0);
+    if (!failed_ && file_.commit())
+        return true;
+    *error = cannot_write(path_, file_.failure());
+    return false;
+}
+
 }  // namespace qkf

@@ -34,6 +34,30 @@ std::string page_path_of(const std::string& fntPath) {
     return fntPath.substr(0, fntPath.size() - (name.size() - dot)) + ".png";
 }
 
+CHeaderOptions c_header_options(const ExportOptions& options, const std::string& name) {
+    CHeaderOptions header;
+    header.name = name;
+    header.pixels = !options.bitsOnly;
+    const bool bits = options.bits || options.bitsOnly || options.layout != BitLayout::kNone;
+    header.bits = !bits                                  ? BitLayout::kNone
+                  : options.layout == BitLayout::kNone ? BitLayout::kRows
+                                                         : options.layout;
+    header.first = options.first;
+    header.last = options.last;
+    header.section = options.section;
+    header.source = file_name_of(options.font);
+    return header;
+}
+
+// A C header runs to many times the font's size for the largest fonts, so it
+// goes to its file as it is made; false with the one-line reason.
+bool write_c_header(const qkFont& font, const ExportOptions& options, const std::string& name,
+                    std::string* error) {
+    OutputInParts output(options.output);
+    export_c_header(font, c_header_options(options, name), &output);
+    return output.finish(error);
+}
+
 // The outputs of one export, or false with the one-line reason.
 bool make_outputs(const qkFont& font, const ExportOptions& options, const std::string& name,
                   std::vector<OutputBytes>* outputs, std::string* error) {
@@ -76,21 +100,8 @@ bool make_outputs(const qkFont& font, const ExportOptions& options, const std::s
             outputs->push_back({pagePath, std::move(files.page)});
             return true;
         }
-        case FontFormat::kCHeader: {
-            CHeaderOptions header;
-            header.name = name;
-            header.pixels = !options.bitsOnly;
-            const bool bits = options.bits || options.bitsOnly || options.layout != BitLayout::kNone;
-            header.bits = !bits                                  ? BitLayout::kNone
-                          : options.layout == BitLayout::kNone ? BitLayout::kRows
-                                                                 : options.layout;
-            header.first = options.first;
-            header.last = options.last;
-            header.section = options.section;
-            header.source = file_name_of(options.font);
-            outputs->push_back({options.output, export_c_header(font, header)});
-            return true;
-        }
+        case FontFormat::kCHeader:
+            break;  // written as it is made, see run_export
         case FontFormat::kPsf: {
             const std::string file = file_name_of(options.output);
             const bool gzip = file.size() > 3 && file.compare(file.size() - 3, 3, ".gz") == 0;
@@ -138,18 +149,28 @@ int run_export(const ExportOptions& options) {
     const std::string name = options.name.empty() ? stem_of(options.output) : options.name;
     std::vector<OutputBytes> outputs;
     std::string error;
-    const bool made = make_outputs(font, options, name, &outputs, &error);
     const int width = font.width;
     const int height = font.height;
-    free_font(&font);
-    if (!made) {
-        report_error("cannot export " + quoted(options.font) + " as " +
-                     format_name(options.format) + ": " + error);
-        return kExitFailure;
-    }
-    if (!write_outputs(outputs, &error)) {
-        report_error(error);
-        return kExitFailure;
+    if (options.format == FontFormat::kCHeader) {
+        const bool written = write_c_header(font, options, name, &error);
+        free_font(&font);
+        if (!written) {
+            report_error(error);
+            return kExitFailure;
+        }
+        outputs.push_back({options.output, std::string()});
+    } else {
+        const bool made = make_outputs(font, options, name, &outputs, &error);
+        free_font(&font);
+        if (!made) {
+            report_error("cannot export " + quoted(options.font) + " as " +
+                         format_name(options.format) + ": " + error);
+            return kExitFailure;
+        }
+        if (!write_outputs(outputs, &error)) {
+            report_error(error);
+            return kExitFailure;
+        }
     }
     for (const OutputBytes& output : outputs) {
         const int glyphs = options.format == FontFormat::kCHeader ? options.last - options.first + 1

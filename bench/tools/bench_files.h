@@ -145,7 +145,7 @@ inline std::string exported(const qkFont& font, Format format) {
             made = qkf::export_png_sheet(font, &bytes, &error);
             break;
         case Format::kCHeader:
-            return qkf::export_c_header(font, {});
+            break;  // see write_c_header
         case Format::kPsf:
             made = qkf::export_psf(font, false, &bytes, &error);
             break;
@@ -161,12 +161,26 @@ inline std::string exported(const qkFont& font, Format format) {
     return bytes;
 }
 
+// The C header as qkf writes it: to its file as it is made.
+inline void write_c_header(const qkFont& font, const std::string& output) {
+    qkf::OutputInParts file(output);
+    qkf::export_c_header(font, {}, &file);
+    std::string error;
+    if (!file.finish(&error))
+        die(error);
+}
+
 inline void export_as(Format format, const std::string& output) {
     qkFont font;
     zero(&font);
     std::string error;
     if (!qkf::load_qkf(files().path("input.qkf"), &font, &error))
         die(error);
+    if (format == Format::kCHeader) {
+        write_c_header(font, output);
+        free_font(&font);
+        return;
+    }
     std::string bytes = exported(font, format);
     free_font(&font);
     if (!qkf::write_outputs({{output, std::move(bytes)}}, &error))

@@ -1,12 +1,14 @@
 // The PSF and Windows font exports and imports of a 250 x 250 font, each the
 // way qkf does it, against read_font plus write_font of the same font, and
-// the C header export against the BDF export, all in processor time (a disk
-// flush would hide what they cost); and the C header's peak memory against
-// the size of the text it makes.
+// the C header export (about ten times the BDF's bytes, written to its file as
+// it is made) against the BDF export, all in processor time (a disk flush
+// would hide what they cost); and the C header's peak memory against the size
+// of the file it makes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "bench_files.h"
@@ -23,13 +25,8 @@ using benchfiles::import_as;
 using benchfiles::in_cpu_time;
 
 constexpr double kMaxRatio = 2.0;
-// FIXME: the C header's aim is 2.0 times the BDF export too. It writes about
-// ten times the BDF's bytes (37 MB for the largest font) and measures 1.65 to
-// 1.8 times it in most runs, but up to 2.3 in some: reading the font, two
-// passes over its values (the text's length, then the text) and copying the
-// text into the file. Its target holds 2.5 until the aim is met with room.
-constexpr double kMaxCHeaderRatio = 2.5;
-// The C header may hold at most this multiple of its text at its peak.
+// The C header export may hold at most this multiple of its file's size at its
+// peak beyond the loaded font.
 constexpr double kMaxHeaderMemoryRatio = 1.5;
 
 void BM_ReadWriteQkfCpu(benchmark::State& state) {
@@ -66,24 +63,25 @@ void BM_ImportFonCpu(benchmark::State& state) {
     });
 }
 
-// Peak bytes the C header export holds beyond the loaded font, over the
-// size of the text it makes.
+// Peak bytes the C header export, as qkf writes it, holds beyond the loaded
+// font, over the size of the file it makes.
 double header_memory_ratio() {
     qkFont font;
     zero(&font);
     std::string error;
     if (!qkf::load_qkf(files().path("input.qkf"), &font, &error))
         die(error);
+    const std::string output = files().path("memory.h");
     const std::size_t before = counting_allocator::live_bytes();
     counting_allocator::reset_peak();
-    std::size_t size = 0;
-    {
-        const std::string header = qkf::export_c_header(font, {});
-        size = header.size();
-    }
+    benchfiles::write_c_header(font, output);
     const std::size_t peak = counting_allocator::peak_bytes() - before;
     free_font(&font);
-    return size == 0 ? 0.0 : static_cast<double>(peak) / static_cast<double>(size);
+    std::error_code ignored;
+    const std::uintmax_t size = std::filesystem::file_size(output, ignored);
+    return size == 0 || size == static_cast<std::uintmax_t>(-1)
+               ? 0.0
+               : static_cast<double>(peak) / static_cast<double>(size);
 }
 
 BENCHMARK(BM_ReadWriteQkfCpu)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -107,7 +105,7 @@ int main(int argc, char** argv) {
     const std::string manual = "/manual_time";
     int status = run_ratio_benchmarks(
         argc, argv,
-        {{"BM_ExportCHeaderCpu" + manual, "BM_ExportBdfCpu" + manual, kMaxCHeaderRatio},
+        {{"BM_ExportCHeaderCpu" + manual, "BM_ExportBdfCpu" + manual, kMaxRatio},
          {"BM_ExportPsfCpu" + manual, "BM_ReadWriteQkfCpu" + manual, kMaxRatio},
          {"BM_ExportWinFntCpu" + manual, "BM_ReadWriteQkfCpu" + manual, kMaxRatio},
          {"BM_ExportFonCpu" + manual, "BM_ReadWriteQkfCpu" + manual, kMaxRatio},

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <file_saving.h>
+
 #include "font_test_support.h"
 
 namespace {
@@ -159,6 +161,52 @@ TEST_F(QkfWriteSafetyTest, WriteFailingPartWayKeepsTheOldFile) {
     // Once the limit is gone the same save succeeds.
     EXPECT_TRUE(write_font(&font_.font, path.c_str()));
     expect_written(path);
+}
+
+// A file written part by part (the tool's long exports) is held to the size
+// it was given, and one rewritten in place gets its size before any old byte
+// is lost: a maker that breaks either leaves the old file.
+TEST_F(QkfWriteSafetyTest, FileInPartsIsHeldToItsSize) {
+    struct Case {
+        const char* name;
+        bool secondName;  // a hard link: the file is rewritten in place
+        bool sized;       // the size is given before the parts
+        std::size_t size;
+        bool written;
+    };
+    const Bytes parts(3000, 'p');
+    const Case cases[] = {
+        {"unsized", false, false, 0, true},
+        {"sized", false, true, parts.size(), true},
+        {"in place", true, true, parts.size(), true},
+        {"more than its size", false, true, parts.size() - 1, false},
+        {"less than its size", false, true, parts.size() + 1, false},
+        {"in place, unsized", true, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = place_old_file("parts.h");
+        const std::string other = path_of("other name");
+        if (c.secondName) {
+            ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+        }
+        qkf_saving::FileInParts file;
+        ASSERT_TRUE(file.begin(path.c_str(), parts.data(), 4));
+        EXPECT_EQ(file.needs_size(), c.secondName);
+        bool ok = !c.sized || file.reserve(c.size);
+        for (std::size_t at = 0; ok && at < parts.size(); at += 1000) {
+            ok = file.write(parts.data() + at, 1000);
+        }
+        ok = ok && file.commit();
+        EXPECT_EQ(ok, c.written);
+        EXPECT_EQ(read_bytes(path), c.written ? parts : old_contents_);
+        if (c.secondName) {
+            EXPECT_EQ(read_bytes(other), read_bytes(path));
+            EXPECT_TRUE(file.failure().previousKept);
+            fs::remove(other);
+        }
+        EXPECT_EQ(folder_entries(), std::vector<std::string>{"parts.h"});
+    }
 }
 
 TEST_F(QkfWriteSafetyTest, RecordWithMissingStorageIsRefused) {

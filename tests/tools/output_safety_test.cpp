@@ -1,8 +1,9 @@
 // Every program that writes a file goes through the font core's one writer, so
 // each must keep the same promises: a table of the writers (write_font through a
-// small program, and qkf convert, import, export and render) against the cases
-// that cost users their files elsewhere: a full disk under a file written in
-// place, hard links, read-only files, another user's file, another user's link
+// small program, and qkf convert, import, export, render and the C header
+// export, which writes its file part by part) against the cases that cost
+// users their files elsewhere: a full disk under a file written in place or
+// part way through a replacement, hard links, read-only files, another user's file, another user's link
 // in a shared sticky folder, a dangling link, a named pipe, the longest legal
 // name, and kill -9 part way. The cases that need a second user run as root and
 // hand the save to nobody; a full disk is a small memory file system mounted
@@ -55,6 +56,11 @@ std::vector<std::string> import_command(const std::string& folder, const std::st
 std::vector<std::string> export_command(const std::string& folder, const std::string& out) {
     return {QKF_BINARY, "export", folder + "/input.qkf", "--format", "png", "-o", out};
 }
+// The C header goes to its file as it is made, a part at a time.
+std::vector<std::string> c_header_command(const std::string& folder, const std::string& out) {
+    return {QKF_BINARY, "export", folder + "/input.qkf", "--format", "c", "--name", "font", "-o",
+            out};
+}
 std::vector<std::string> render_command(const std::string& folder, const std::string& out) {
     return {QKF_BINARY, "render", folder + "/input.qkf", std::string(40, 'W'), "-o", out};
 }
@@ -63,7 +69,7 @@ const Writer kWriters[] = {
     // The font core reports no reason: its program exits with 1 alone.
     {"write_font", ".qkf", false, save_font_command}, {"convert", ".qkf", true, convert_command},
     {"import", ".qkf", true, import_command},         {"export", ".png", true, export_command},
-    {"render", ".png", true, render_command},
+    {"render", ".png", true, render_command},         {"export_c_header", ".h", true, c_header_command},
 };
 
 bool is_root() {
@@ -305,6 +311,24 @@ TEST_P(OutputSafetyTest, FullDiskKeepsAFileWrittenInPlace) {
     EXPECT_EQ(read_bytes(out), kOldBytes);
     EXPECT_EQ(names_in(disk),
               (std::vector<std::string>{"filler", fs::path(out).filename(), "second"}));
+}
+
+// A disk with room for half the new file: the save runs out of room part way
+// (the C header after its first whole part has gone to the file), and the old
+// file, replaced through a temporary, is left as it was.
+TEST_P(OutputSafetyTest, DiskFullPartWayKeepsTheOldFile) {
+    const std::size_t half = fresh_output().size() / 2;
+    const std::string disk = path("disk");
+    const testsupport::SmallDisk small(disk, (half / 4096 + 2) * 4096);
+    if (!small.mounted()) {
+        GTEST_SKIP() << small.reason();
+    }
+    const std::string out = disk + "/out" + GetParam().extension;
+    write_bytes(out, kOldBytes);
+    const Finished run = run_command(command(out), false);
+    expect_reason(run, "No space left on device");
+    EXPECT_EQ(read_bytes(out), kOldBytes);
+    EXPECT_EQ(names_in(disk), std::vector<std::string>{fs::path(out).filename()});
 }
 
 // Killed at random moments: the file is always the whole old or the whole new

@@ -23,11 +23,19 @@ std::string quoted_value(const std::string& text) {
 }  // namespace
 
 int blank_glyph_advance(const qkFont& font) {
-    std::vector<int> advances;
+    std::vector<int> lastInkColumns;
     for (int code = 0; code < kExportedGlyphs; ++code) {
         const GlyphExtent extent = glyph_extent(font, code);
-        if (extent.draws)
-            advances.push_back(extent.advance);
+        lastInkColumns.push_back(extent.draws ? extent.advance : -1);
+    }
+    return blank_glyph_advance(lastInkColumns);
+}
+
+int blank_glyph_advance(const std::vector<int>& lastInkColumns) {
+    std::vector<int> advances;
+    for (const int column : lastInkColumns) {
+        if (column >= 0)
+            advances.push_back(column);
     }
     if (advances.empty())
         return 0;

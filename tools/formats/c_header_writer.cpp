@@ -4,14 +4,17 @@
 // per-glyph advance and ink width tables. Every table carries
 // QKF_FONT_STORAGE, so a build for a microcontroller can keep it in flash.
 // Millions of numbers are written for the largest fonts: the text is sized
-// first and filled without the C library's formatter.
+// first, then made a buffer at a time without the C library's formatter and
+// handed to its sink, so it is never held whole.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "chunked_text.h"
 #include "font_formats.h"
+#include "hex_column_scan.h"
 #include "text_buffer.h"
 #include "text_layout.h"
 
@@ -159,13 +162,19 @@ class HeaderWriter {
           macro_(upper(name_)),
           glyphs_(options.last - options.first + 1) {}
 
-    std::string write();
+    bool write(ByteSink* sink);
 
   private:
+    void compose(ChunkedText* out, bool counting);
+    // The text's first bytes, which tell the file's kind to the sink.
+    std::string opening() const { return "/* " + name_; }
     void comment();
     void macros();
     void open_table(const char* type, const std::string& suffix, const std::string& dimensions);
-    std::size_t scan_glyphs();
+    void open_glyph(int code);
+    void close_glyph(int code);
+    void skip_lines(int count, std::uint64_t length);
+    void scan_glyphs(bool sized);
     void pixel_table();
     void bit_table();
     void width_tables();
@@ -175,13 +184,17 @@ class HeaderWriter {
     const std::string name_;
     const std::string macro_;
     const int glyphs_;
-    std::string out_;
-    std::vector<int> lastInkColumn_;  // of each written glyph, -1 for one that draws nothing
+    ChunkedText* out_ = nullptr;
+    bool counting_ = false;
+    std::uint64_t pixelCharacters_ = 0;  // of every written value, as put_hex writes them
+    std::vector<int> lastInkColumn_;     // of each glyph, -1 for one that draws nothing
+    bool scanned_ = false;               // whether the scan found every glyph's ink
 };
 
 void HeaderWriter::comment() {
-    out_ += "/* " + name_ + ": a " + number(font_.width) + " x " + number(font_.height) +
-            " bitmap font";
+    ChunkedText& out = *out_;
+    out += opening() + ": a " + number(font_.width) + " x " + number(font_.height) +
+           " bitmap font";
     if (!options_.source.empty()) {
         std::string source = options_.source;
         for (std::size_t at = source.find("*/"); at != std::string::npos; at = source.find("*/"))
@@ -190,45 +203,46 @@ void HeaderWriter::comment() {
             if (static_cast<unsigned char>(c) < ' ')
                 c = '?';
         }
-        out_ += " made by qkf from " + source;
+        out += " made by qkf from " + source;
     }
     if (font_.width == 0 || font_.height == 0) {
-        out_ += ".\n   It has no pixels: C has no arrays of size 0, so it is its macros alone. */\n";
+        out += ".\n   It has no pixels: C has no arrays of size 0, so it is its macros alone. */\n";
         return;
     }
-    out_ += ".\n   Codes " + number(options_.first) + " to " + number(options_.last) +
-            "; every table is indexed by glyph = code - " + macro_ + "_FIRST.\n";
+    out += ".\n   Codes " + number(options_.first) + " to " + number(options_.last) +
+           "; every table is indexed by glyph = code - " + macro_ + "_FIRST.\n";
     if (options_.pixels) {
-        out_ += "   " + name_ + "_pixels: [glyph][x][y], the values of the .qkf; a pixel\n   equal to " +
-                macro_ + "_TRANSPARENT is not drawn.\n";
+        out += "   " + name_ + "_pixels: [glyph][x][y], the values of the .qkf; a pixel\n   equal to " +
+               macro_ + "_TRANSPARENT is not drawn.\n";
     }
     if (options_.bits != BitLayout::kNone) {
-        out_ += "   " + name_ + "_bits: 1 where a pixel is drawn, " + layout_comment(options_.bits) +
-                "\n";
+        out += "   " + name_ + "_bits: 1 where a pixel is drawn, " + layout_comment(options_.bits) +
+               "\n";
     }
-    out_ += "   " + name_ + "_advance: how far the text printer moves after the glyph (its\n"
-            "   rightmost drawn column; a glyph that draws nothing repeats the previous\n"
-            "   advance in the printer and gets the usual advance of the font here).\n"
-            "   " + name_ + "_ink_width: columns from x = 0 to the rightmost drawn one, 0\n"
-            "   for a glyph that draws nothing.\n"
-            "   Every table is declared with QKF_FONT_STORAGE, empty unless defined before\n"
-            "   this header is included: on AVR define it as PROGMEM (<avr/pgmspace.h>)\n"
-            "   to keep the tables in flash, and read them with pgm_read_byte and\n"
-            "   pgm_read_dword. */\n";
+    out += "   " + name_ + "_advance: how far the text printer moves after the glyph (its\n"
+           "   rightmost drawn column; a glyph that draws nothing repeats the previous\n"
+           "   advance in the printer and gets the usual advance of the font here).\n"
+           "   " + name_ + "_ink_width: columns from x = 0 to the rightmost drawn one, 0\n"
+           "   for a glyph that draws nothing.\n"
+           "   Every table is declared with QKF_FONT_STORAGE, empty unless defined before\n"
+           "   this header is included: on AVR define it as PROGMEM (<avr/pgmspace.h>)\n"
+           "   to keep the tables in flash, and read them with pgm_read_byte and\n"
+           "   pgm_read_dword. */\n";
 }
 
 void HeaderWriter::macros() {
-    out_ += "#ifndef " + macro_ + "_H\n#define " + macro_ + "_H\n\n#include <stdint.h>\n\n";
-    out_ += "#ifndef QKF_FONT_STORAGE\n#define QKF_FONT_STORAGE";
+    ChunkedText& out = *out_;
+    out += "#ifndef " + macro_ + "_H\n#define " + macro_ + "_H\n\n#include <stdint.h>\n\n";
+    out += "#ifndef QKF_FONT_STORAGE\n#define QKF_FONT_STORAGE";
     if (!options_.section.empty())
-        out_ += " __attribute__((section(\"" + options_.section + "\")))";
-    out_ += "\n#endif\n";
+        out += " __attribute__((section(\"" + options_.section + "\")))";
+    out += "\n#endif\n";
     // A program may use some tables only; unused static tables must not warn.
-    out_ += "#ifndef QKF_FONT_UNUSED\n#if defined(__GNUC__)\n"
-            "#define QKF_FONT_UNUSED __attribute__((unused))\n#else\n#define QKF_FONT_UNUSED\n"
-            "#endif\n#endif\n\n";
-    const auto define = [this](const char* suffix, const std::string& value) {
-        out_ += "#define " + macro_ + suffix + " " + value + "\n";
+    out += "#ifndef QKF_FONT_UNUSED\n#if defined(__GNUC__)\n"
+           "#define QKF_FONT_UNUSED __attribute__((unused))\n#else\n#define QKF_FONT_UNUSED\n"
+           "#endif\n#endif\n\n";
+    const auto define = [this, &out](const char* suffix, const std::string& value) {
+        out += "#define " + macro_ + suffix + " " + value + "\n";
     };
     define("_WIDTH", number(font_.width));
     define("_HEIGHT", number(font_.height));
@@ -247,48 +261,73 @@ void HeaderWriter::macros() {
 
 void HeaderWriter::open_table(const char* type, const std::string& suffix,
                               const std::string& dimensions) {
-    out_ += "\nstatic const " + std::string(type) + " " + name_ + suffix + "[" + macro_ +
-            "_GLYPHS]" + dimensions + " QKF_FONT_UNUSED QKF_FONT_STORAGE = {\n";
+    *out_ += "\nstatic const " + std::string(type) + " " + name_ + suffix + "[" + macro_ +
+             "_GLYPHS]" + dimensions + " QKF_FONT_UNUSED QKF_FONT_STORAGE = {\n";
 }
 
-// One pass over the written glyphs' values gives the characters of the pixel
-// table's body, so that the text is allocated once, and each glyph's last
-// column with ink (the printer's advance) for the width tables.
-std::size_t HeaderWriter::scan_glyphs() {
-    std::size_t size = 0;
-    lastInkColumn_.assign(static_cast<std::size_t>(glyphs_), -1);
-    for (int code = options_.first; code <= options_.last; ++code) {
-        size += 32;
+void HeaderWriter::open_glyph(int code) {
+    char* at = out_->room(32);
+    at = std::copy_n("  { /* ", 7, at);
+    at = put_decimal(at, static_cast<unsigned>(code));
+    out_->advance(std::copy_n(" */\n", 4, at));
+}
+
+void HeaderWriter::close_glyph(int code) {
+    *out_ += code < options_.last ? "  },\n" : "  }\n";
+}
+
+// Counts one glyph's lines of a table without making them: `count` lines of
+// `length` characters each, and the ',' after every line but the last.
+void HeaderWriter::skip_lines(int count, std::uint64_t length) {
+    const auto lines = static_cast<std::uint64_t>(count);
+    out_->skip(length * lines + lines - 1);
+}
+
+// One pass over the glyphs gives each one's last column with ink (the
+// printer's advance) for the width tables and the usual advance, and, when the
+// file must be sized first, the characters of the pixel table's values.
+// Without sizing, the pixel table finds its glyphs' ink itself, while their
+// values are in the cache, and they are not scanned here.
+void HeaderWriter::scan_glyphs(bool sized) {
+    std::uint64_t characters = 0;
+    lastInkColumn_.assign(kExportedGlyphs, -1);
+    for (int code = 0; code < kExportedGlyphs; ++code) {
+        const bool written = options_.pixels && code >= options_.first && code <= options_.last;
+        if (written && !sized)
+            continue;
         int lastInk = -1;
         for (int x = 0; x < font_.width; ++x) {
             const int* column = font_.glyphs[code][x];
-            size += 8 + 2 * static_cast<std::size_t>(font_.height);
-            bool ink = false;
-            for (int y = 0; y < font_.height; ++y) {
-                size += static_cast<std::size_t>(
-                    hex_length_branchless(static_cast<std::uint32_t>(column[y])));
-                ink |= column[y] != font_.transparent;
+            if (written) {
+                const ColumnScan scan = scan_column(column, font_.height, font_.transparent);
+                characters += scan.characters;
+                lastInk = scan.ink ? x : lastInk;
+            } else if (column_has_ink(column, font_.height, font_.transparent)) {
+                lastInk = x;
             }
-            lastInk = ink ? x : lastInk;
         }
-        lastInkColumn_[static_cast<std::size_t>(code - options_.first)] = lastInk;
+        lastInkColumn_[static_cast<std::size_t>(code)] = lastInk;
     }
-    return size;
+    pixelCharacters_ = characters;
+    scanned_ = sized;
 }
 
 void HeaderWriter::pixel_table() {
     open_table("uint32_t", "_pixels", "[" + macro_ + "_WIDTH][" + macro_ + "_HEIGHT]");
-    // One column a line, built in a buffer of its greatest length and room
-    // for the whole-entry copies of the value cache.
-    std::vector<char> line(static_cast<std::size_t>(font_.height) * 12 + 16 + HexCache::kSlack);
+    // One column a line, made in place with room for its greatest length and
+    // the whole-entry copies of the value cache.
+    const std::size_t lineRoom = static_cast<std::size_t>(font_.height) * 12 + 16 + HexCache::kSlack;
+    // Each line: "    {", the values with ", " between them, "}", "," but
+    // after the last column, and its end.
+    const std::uint64_t columnText = 5 + 2 * (static_cast<std::uint64_t>(font_.height) - 1) + 2;
     HexCache cache;
-    for (int code = options_.first; code <= options_.last; ++code) {
-        out_ += "  { /* ";
-        append_decimal(&out_, code);
-        out_ += " */\n";
-        for (int x = 0; x < font_.width; ++x) {
+    for (int code = options_.first; code <= options_.last && !out_->failed(); ++code) {
+        open_glyph(code);
+        if (counting_)
+            skip_lines(font_.width, columnText);
+        for (int x = 0; x < font_.width && !counting_; ++x) {
             const int* column = font_.glyphs[code][x];
-            char* at = std::copy_n("    {", 5, line.data());
+            char* at = std::copy_n("    {", 5, out_->room(lineRoom));
             at = put_hex(at, static_cast<std::uint32_t>(column[0]));
             for (int y = 1; y < font_.height; ++y)
                 at = cache.put(at, static_cast<std::uint32_t>(column[y]));
@@ -296,11 +335,15 @@ void HeaderWriter::pixel_table() {
             if (x + 1 < font_.width)
                 *at++ = ',';
             *at++ = '\n';
-            out_.append(line.data(), at);
+            out_->advance(at);
+            if (!scanned_ && column_has_ink(column, font_.height, font_.transparent))
+                lastInkColumn_[static_cast<std::size_t>(code)] = x;
         }
-        out_ += code < options_.last ? "  },\n" : "  }\n";
+        close_glyph(code);
     }
-    out_ += "};\n";
+    if (counting_)
+        out_->skip(pixelCharacters_);
+    *out_ += "};\n";
 }
 
 void HeaderWriter::bit_table() {
@@ -312,14 +355,17 @@ void HeaderWriter::bit_table() {
                         : options_.bits == BitLayout::kColumns ? "_WIDTH"
                                                                : "_PAGES";
     open_table("uint8_t", "_bits", "[" + macro_ + outer + "][" + macro_ + inner + "]");
-    std::vector<char> line(static_cast<std::size_t>(shape.inner) * 8 + 16);
-    for (int code = options_.first; code <= options_.last; ++code) {
-        out_ += "  { /* ";
-        append_decimal(&out_, code);
-        out_ += " */\n";
-        for (int o = 0; o < shape.outer; ++o) {
-            char* at = line.data();
-            at = std::copy_n("    {", 5, at);
+    const std::size_t lineRoom = static_cast<std::size_t>(shape.inner) * 8 + 16;
+    // Each line: "    {", the bytes with a separator of 2 between them, and
+    // "},\n" or, after the last, "}\n".
+    const std::uint64_t lineText = 5 + 4 * static_cast<std::uint64_t>(shape.inner) +
+                                   2 * (static_cast<std::uint64_t>(shape.inner) - 1) + 2;
+    for (int code = options_.first; code <= options_.last && !out_->failed(); ++code) {
+        open_glyph(code);
+        if (counting_)
+            skip_lines(shape.outer, lineText);
+        for (int o = 0; o < shape.outer && !counting_; ++o) {
+            char* at = std::copy_n("    {", 5, out_->room(lineRoom));
             for (int i = 0; i < shape.inner; ++i) {
                 if (i > 0) {
                     *at++ = ',';
@@ -328,19 +374,19 @@ void HeaderWriter::bit_table() {
                 at = put_hex_byte(at, packed_byte(font_, code, options_.bits, o, i));
             }
             at = std::copy_n(o + 1 < shape.outer ? "},\n" : "}\n", o + 1 < shape.outer ? 3 : 2, at);
-            out_.append(line.data(), at);
+            out_->advance(at);
         }
-        out_ += code < options_.last ? "  },\n" : "  }\n";
+        close_glyph(code);
     }
-    out_ += "};\n";
+    *out_ += "};\n";
 }
 
 void HeaderWriter::width_tables() {
-    const int blankAdvance = blank_glyph_advance(font_);
+    const int blankAdvance = blank_glyph_advance(lastInkColumn_);
     std::string advances;
     std::string inks;
     for (int code = options_.first; code <= options_.last; ++code) {
-        const int lastInk = lastInkColumn_[static_cast<std::size_t>(code - options_.first)];
+        const int lastInk = lastInkColumn_[static_cast<std::size_t>(code)];
         const bool lineStart = (code - options_.first) % kBytesPerLine == 0;
         const char* separator = code == options_.first ? "  " : lineStart ? ",\n  " : ", ";
         advances += separator;
@@ -349,36 +395,44 @@ void HeaderWriter::width_tables() {
         append_decimal(&inks, lastInk + 1);
     }
     open_table("uint8_t", "_advance", "");
-    out_ += advances + "\n};\n";
+    *out_ += advances + "\n};\n";
     open_table("uint8_t", "_ink_width", "");
-    out_ += inks + "\n};\n";
+    *out_ += inks + "\n};\n";
 }
 
-std::string HeaderWriter::write() {
-    const bool hasPixels = font_.width > 0 && font_.height > 0;
-    std::size_t size = 4096;
-    if (hasPixels) {
-        const std::size_t pixelTable = scan_glyphs();
-        if (options_.pixels)
-            size += pixelTable;
-    }
-    if (hasPixels && options_.bits != BitLayout::kNone) {
-        const PackedShape shape = packed_shape(options_.bits, font_.width, font_.height);
-        size += static_cast<std::size_t>(glyphs_) *
-                (32 + static_cast<std::size_t>(shape.outer) * (8 + 6 * shape.inner));
-    }
-    out_.reserve(size + static_cast<std::size_t>(glyphs_) * 12);
+void HeaderWriter::compose(ChunkedText* out, bool counting) {
+    out_ = out;
+    counting_ = counting;
     comment();
     macros();
-    if (hasPixels) {
+    if (font_.width > 0 && font_.height > 0) {
         if (options_.pixels)
             pixel_table();
         if (options_.bits != BitLayout::kNone)
             bit_table();
         width_tables();
     }
-    out_ += "\n#endif\n";
-    return std::move(out_);
+    *out_ += "\n#endif\n";
+}
+
+// The text is made a buffer at a time. A sink that must know its size first
+// has the text counted before (the tables of values by their lengths alone).
+bool HeaderWriter::write(ByteSink* sink) {
+    const std::string leading = opening();
+    if (!sink->start(leading.data(), leading.size()))
+        return false;
+    const bool sized = sink->needs_size();
+    if (font_.width > 0 && font_.height > 0)
+        scan_glyphs(sized);
+    if (sized) {
+        ChunkedText counted(nullptr);
+        compose(&counted, true);
+        if (!sink->expect(counted.size()))
+            return false;
+    }
+    ChunkedText text(sink);
+    compose(&text, false);
+    return text.flush();
 }
 
 }  // namespace
@@ -405,8 +459,9 @@ std::string c_identifier(const std::string& name) {
     return identifier;
 }
 
-std::string export_c_header(const qkFont& font, const CHeaderOptions& options) {
-    return HeaderWriter(font, options).write();
+bool export_c_header(const qkFont& font, const CHeaderOptions& options, ByteSink* sink) {
+    return HeaderWriter(font, options).write(sink);
 }
+
 
 }  // namespace qkf

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_sink.h"
+
 namespace qkf {
 
 // Why a reader refused its input: where ("line 12", "byte 33"), and what.
@@ -88,6 +90,9 @@ bool export_bmfont(const qkFont& font, const BmfontOptions& options, BmfontFiles
 // The fixed advance of a glyph that draws nothing: the median advance of the
 // glyphs that draw (the lower of the two middle ones), 0 when none draws.
 int blank_glyph_advance(const qkFont& font);
+// The same from each exported glyph's last column with ink (-1 for a glyph
+// that draws nothing), for a writer that has scanned the glyphs already.
+int blank_glyph_advance(const std::vector<int>& lastInkColumns);
 
 // ---- C header
 // How the header packs 1 bit a pixel (1 where a pixel is not transparent).
@@ -106,7 +111,9 @@ struct CHeaderOptions {
     std::string section;  // linker section of the tables unless QKF_FONT_STORAGE is defined
     std::string source;   // the font file named in the header's comment
 };
-std::string export_c_header(const qkFont& font, const CHeaderOptions& options);
+// The header handed to `sink` as it is made, never whole (it runs to tens of
+// MB for the largest fonts); false when the sink refused.
+bool export_c_header(const qkFont& font, const CHeaderOptions& options, ByteSink* sink);
 // The name turned into a C identifier that is not reserved: letters, digits
 // and single '_' between them, no leading digit or '_'.
 std::string c_identifier(const std::string& name);
