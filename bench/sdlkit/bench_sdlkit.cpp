@@ -11,6 +11,11 @@
 //   order, from a list made before timing. It leaves out everything a printer
 //   has to do (formatting, layout, finding the ink, colour mapping, the lock
 //   test and depth dispatch of setPixel), so no printer can beat it.
+// - The reading floor: each value of each distinct glyph the texts use, read
+//   once a frame and compared with the transparent value, with no store. The
+//   printer must find every glyph's ink anew on each call (it keeps nothing
+//   between calls), so it cannot read less than this; reading plus the lower
+//   bound's stores is what any printer under those rules costs at least.
 // All sides are timed by the thread's own processor clock, so other programs on
 // a shared machine cannot slow one side more than the other. Reading that clock
 // is a system call that costs 1 to 2 microseconds on a virtual machine, about
@@ -20,6 +25,12 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QKF_BENCH_AVX2 1
+#endif
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -399,6 +410,94 @@ void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
     });
 }
 
+// The runs of values a printer has to read: each distinct glyph of the demo
+// texts, read whole when its columns lie back to back (as the font core keeps
+// them), else column by column.
+struct ReadRun {
+    const int* values;
+    int count;
+};
+
+std::vector<ReadRun> glyph_runs(const qkFont& font) {
+    bool used[kGlyphSlots] = {};
+    for (const std::string& text : {std::string(kFirstText), second_text()}) {
+        for (const unsigned char code : text) {
+            used[code] = code != '\n';
+        }
+    }
+    std::vector<ReadRun> runs;
+    for (int code = 0; code < kGlyphSlots; ++code) {
+        if (!used[code]) {
+            continue;
+        }
+        int* const* glyph = font.glyphs[code];
+        const auto start = reinterpret_cast<std::uintptr_t>(glyph[0]);
+        bool backToBack = true;
+        for (int i = 1; i < font.width; ++i) {
+            backToBack = backToBack && reinterpret_cast<std::uintptr_t>(glyph[i]) ==
+                                           start + sizeof(int) * static_cast<std::uintptr_t>(
+                                                                     i * font.height);
+        }
+        if (backToBack) {
+            runs.push_back(ReadRun{glyph[0], font.width * font.height});
+            continue;
+        }
+        for (int i = 0; i < font.width; ++i) {
+            runs.push_back(ReadRun{glyph[i], font.height});
+        }
+    }
+    return runs;
+}
+
+// Whether any of the values differs from `transparent`, eight values a step,
+// as fast as this processor reads them.
+#if QKF_BENCH_AVX2
+__attribute__((target("avx2"))) int any_ink_avx2(const int* values, int count, int transparent) {
+    const __m256i key = _mm256_set1_epi32(transparent);
+    __m256i differ = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + k));
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(lanes, key));
+    }
+    int rest = 0;
+    for (; k < count; ++k) {
+        rest |= values[k] ^ transparent;
+    }
+    return static_cast<int>(!_mm256_testz_si256(differ, differ)) | (rest != 0);
+}
+#endif
+
+int any_ink(const int* values, int count, int transparent) {
+#if QKF_BENCH_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        return any_ink_avx2(values, count, transparent);
+    }
+#endif
+    int differ = 0;
+    for (int k = 0; k < count; ++k) {
+        differ |= values[k] ^ transparent;
+    }
+    return static_cast<int>(differ != 0);
+}
+
+void BM_ReadDemoGlyphs(benchmark::State& state, const qkFont& font) {
+    const std::vector<ReadRun> runs = glyph_runs(font);
+    std::size_t values = 0;
+    for (const ReadRun& run : runs) {
+        values += static_cast<std::size_t>(run.count);
+    }
+    state.counters["values"] = static_cast<double>(values);
+    time_batches(state, [&] {
+        int inked = 0;
+        for (const ReadRun& run : runs) {
+            inked += any_ink(run.values, run.count, font.transparent);
+        }
+        benchmark::DoNotOptimize(inked);
+        return inked > 0;
+    });
+}
+
 void register_benchmarks() {
     benchmark::RegisterBenchmark("BM_PrintDemoTexts/demo_font", [](benchmark::State& state) {
         BM_PrintDemoTexts(state, demo_font());
@@ -423,6 +522,12 @@ void register_benchmarks() {
     })->UseManualTime();
     benchmark::RegisterBenchmark("BM_StoreDemoTextPixels/60x60", [](benchmark::State& state) {
         BM_StoreDemoTextPixels(state, large_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadDemoGlyphs/demo_font", [](benchmark::State& state) {
+        BM_ReadDemoGlyphs(state, demo_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadDemoGlyphs/60x60", [](benchmark::State& state) {
+        BM_ReadDemoGlyphs(state, large_font());
     })->UseManualTime();
 }
 
