@@ -185,6 +185,12 @@ class InkLists {
     // A glyph in one value keeps that value once; otherwise every pixel's.
     void find_run(GlyphInk& ink, ink_scan::InkBits& bits, std::int32_t& farthest,
                   const int* values, int firstColumn, int count) {
+#if QKF_INK_SCAN_AVX2
+        if (placeScan_) {
+            find_run_by_places(ink, bits, farthest, values, firstColumn, count);
+            return;
+        }
+#endif
         if (positions_.size() < static_cast<std::size_t>(count) + ink_scan::kPositionSlack) {
             positions_.resize(static_cast<std::size_t>(count) + ink_scan::kPositionSlack);
         }
@@ -208,9 +214,46 @@ class InkLists {
         offsets_.grow_by(static_cast<std::size_t>(found));
         farthest = far;
         ink.advance = firstColumn + column_of(positions[found - 1]);
+        keep_values(ink, bits, inkBefore, found, [&](int* inkValues) {
+            for (int n = 0; n < found; ++n) {
+                inkValues[n] = values[positions[n]];
+            }
+        });
+    }
+
+#if QKF_INK_SCAN_AVX2
+    // find_run where the processor picks a step's places by its mask.
+    void find_run_by_places(GlyphInk& ink, ink_scan::InkBits& bits, std::int32_t& farthest,
+                            const int* values, int firstColumn, int count) {
+        const std::size_t inkBefore = offsets_.size() - ink.begin;
+        std::int32_t* offsets =
+            offsets_.reserve_more(static_cast<std::size_t>(count) + ink_scan::kPlaceSlack);
+        const ink_scan::FoundPlaces found =
+            ink_scan::ink_places_avx512(values, count, font_.transparent, places_of_positions(),
+                                        firstColumn * bytes_, offsets, &bits);
+        if (found.count == 0) {
+            return;
+        }
+        offsets_.grow_by(static_cast<std::size_t>(found.count));
+        farthest = found.farthest > farthest ? found.farthest : farthest;
+        ink.advance = firstColumn + column_of(static_cast<std::uint32_t>(found.lastPosition));
+        const int transparent = font_.transparent;
+        keep_values(ink, bits, inkBefore, found.count, [&](int* inkValues) {
+            glyph_walk::scan_run(values, count, transparent,
+                                 [&](std::int64_t k) { *inkValues++ = values[k]; });
+        });
+    }
+#endif
+
+    // Keeps the values of a run's `found` ink: once for a glyph in one value so
+    // far, else one a pixel, which `write` gives in order.
+    template <typename Write>
+    void keep_values(GlyphInk& ink, const ink_scan::InkBits& bits, std::size_t inkBefore,
+                     int found, Write write) {
         if (bits.one_value()) {
             if (values_.size() == ink.valueBegin) {
-                *values_.reserve_more(1) = values[positions[0]];
+                // Every ink value so far is the same, so their OR is it.
+                *values_.reserve_more(1) = static_cast<int>(bits.any);
                 values_.grow_by(1);
             }
             return;
@@ -223,10 +266,7 @@ class InkLists {
             values_.grow_by(inkBefore);
         }
         ink.oneColour = false;
-        int* inkValues = values_.reserve_more(static_cast<std::size_t>(found));
-        for (int n = 0; n < found; ++n) {
-            inkValues[n] = values[positions[n]];
-        }
+        write(values_.reserve_more(static_cast<std::size_t>(found)));
         values_.grow_by(static_cast<std::size_t>(found));
     }
 
@@ -260,6 +300,9 @@ class InkLists {
     std::int32_t bytes_;
     std::int32_t pitch_;
     std::uint64_t reciprocal_;
+#if QKF_INK_SCAN_AVX2
+    bool placeScan_ = ink_scan::has_place_scan();
+#endif
     std::vector<std::uint16_t> positions_;  // the ink of the run being found
     std::unique_ptr<std::int32_t[]> places_;
     RawList<std::int32_t> offsets_;

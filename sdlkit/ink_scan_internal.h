@@ -308,6 +308,72 @@ inline std::uint64_t block_masks(const int* values, int count, int transparent,
 #endif
 }
 
+#if QKF_INK_SCAN_AVX2
+// What ink_places found in a run: how many ink values, the position of the last
+// (-1 when none) and the largest place written (-1 when none).
+struct FoundPlaces {
+    int count;
+    int lastPosition;
+    std::int32_t farthest;
+};
+
+// Room ink_places needs beyond the run's length: it writes a whole step at a time.
+constexpr int kPlaceSlack = kStep;
+
+// Whether this processor runs ink_places_avx512.
+inline bool has_place_scan() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("popcnt");
+}
+
+// Writes places[k] + shift for every k below `count` (at most 65536) whose value
+// differs from transparent, in order, and folds the ink values into `bits`: the
+// mask of a step picks the step's places straight out of the table, so no list
+// of positions is written and read back. Nothing past `count` values or places
+// is read; `out` needs room for count + kPlaceSlack entries.
+__attribute__((target("avx512f,popcnt"))) inline FoundPlaces ink_places_avx512(
+    const int* values, int count, int transparent, const std::int32_t* places, std::int32_t shift,
+    std::int32_t* out, InkBits* bits) {
+    const __m512i key = _mm512_set1_epi32(transparent);
+    const __m512i moved = _mm512_set1_epi32(shift);
+    __m512i any = _mm512_setzero_si512();
+    __m512i all = _mm512_set1_epi32(-1);
+    __m512i farthest = _mm512_set1_epi32(-1);
+    std::int32_t* cursor = out;
+    int last = -1;
+    for (int at = 0; at < count; at += kStep) {
+        const auto room = static_cast<__mmask16>(
+            count - at >= kStep ? 0xFFFFu : (1u << (count - at)) - 1u);
+        const __m512i lanes = _mm512_maskz_loadu_epi32(room, values + at);
+        const __mmask16 ink = _mm512_mask_cmpneq_epi32_mask(room, lanes, key);
+        if (ink == 0) {
+            continue;
+        }
+        any = _mm512_mask_or_epi32(any, ink, any, lanes);
+        all = _mm512_mask_and_epi32(all, ink, all, lanes);
+        const __m512i placed = _mm512_add_epi32(_mm512_maskz_loadu_epi32(ink, places + at), moved);
+        farthest = _mm512_mask_max_epi32(farthest, ink, farthest, placed);
+        _mm512_storeu_si512(cursor, _mm512_maskz_compress_epi32(ink, placed));
+        cursor += _mm_popcnt_u32(ink);
+        last = at + 31 - __builtin_clz(ink);
+    }
+    // Folded through memory: GCC's own reduction intrinsics warn of an
+    // uninitialised variable inside them.
+    std::uint32_t anyLanes[kStep];
+    std::uint32_t allLanes[kStep];
+    std::int32_t farLanes[kStep];
+    _mm512_storeu_si512(anyLanes, any);
+    _mm512_storeu_si512(allLanes, all);
+    _mm512_storeu_si512(farLanes, farthest);
+    FoundPlaces found{static_cast<int>(cursor - out), last, -1};
+    for (int lane = 0; lane < kStep; ++lane) {
+        bits->any |= anyLanes[lane];
+        bits->all &= allLanes[lane];
+        found.farthest = farLanes[lane] > found.farthest ? farLanes[lane] : found.farthest;
+    }
+    return found;
+}
+#endif
+
 // Writes the index of every value among the first `count` (at most 65536) that
 // differs from transparent, in order, returns how many there are, and folds
 // their values into `bits` when it is given. Within a step with ink, eight
