@@ -248,8 +248,8 @@ class InkLists {
     // Keeps the values of a run's `found` ink: once for a glyph in one value so
     // far, else one a pixel, which `write` gives in order.
     template <typename Write>
-    void keep_values(GlyphInk& ink, const ink_scan::InkBits& bits, std::size_t inkBefore,
-                     int found, Write write) {
+    void keep_values(GlyphInk& ink, const ink_scan::InkBits& bits, std::size_t inkBefore, int found,
+                     Write write) {
         if (bits.one_value()) {
             if (values_.size() == ink.valueBegin) {
                 // Every ink value so far is the same, so their OR is it.

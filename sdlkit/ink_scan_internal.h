@@ -341,8 +341,8 @@ __attribute__((target("avx512f,popcnt"))) inline FoundPlaces ink_places_avx512(
     std::int32_t* cursor = out;
     int last = -1;
     for (int at = 0; at < count; at += kStep) {
-        const auto room = static_cast<__mmask16>(
-            count - at >= kStep ? 0xFFFFu : (1u << (count - at)) - 1u);
+        const auto room =
+            static_cast<__mmask16>(count - at >= kStep ? 0xFFFFu : (1u << (count - at)) - 1u);
         const __m512i lanes = _mm512_maskz_loadu_epi32(room, values + at);
         const __mmask16 ink = _mm512_mask_cmpneq_epi32_mask(room, lanes, key);
         if (ink == 0) {

@@ -434,9 +434,9 @@ std::vector<ReadRun> glyph_runs(const qkFont& font) {
         const auto start = reinterpret_cast<std::uintptr_t>(glyph[0]);
         bool backToBack = true;
         for (int i = 1; i < font.width; ++i) {
-            backToBack = backToBack && reinterpret_cast<std::uintptr_t>(glyph[i]) ==
-                                           start + sizeof(int) * static_cast<std::uintptr_t>(
-                                                                     i * font.height);
+            backToBack = backToBack &&
+                         reinterpret_cast<std::uintptr_t>(glyph[i]) ==
+                             start + sizeof(int) * static_cast<std::uintptr_t>(i * font.height);
         }
         if (backToBack) {
             runs.push_back(ReadRun{glyph[0], font.width * font.height});
