@@ -277,12 +277,27 @@ class InkLists {
         if (!places_) {
             const std::int32_t width = font_.width;
             const std::int32_t height = font_.height;
-            places_.reset(new std::int32_t[static_cast<std::size_t>(width) * height]);
+            const std::int32_t bytes = bytes_;
+            const std::int32_t pitch = pitch_;
+            // Written four rows at a time: a column's last four may run into
+            // the next column, which overwrites them, and past the last column
+            // into the slack.
+            constexpr int kRows = 4;
+            places_.reset(new std::int32_t[static_cast<std::size_t>(width) * height + kRows]);
             std::int32_t* place = places_.get();
             for (std::int32_t column = 0; column < width; ++column) {
-                for (std::int32_t row = 0; row < height; ++row) {
-                    place[row] = column * bytes_ + row * pitch_;
+#if QKF_INK_SCAN_VECTOR
+                ink_scan::Lanes rows = {0, pitch, 2 * pitch, 3 * pitch};
+                rows += column * bytes;
+                for (std::int32_t row = 0; row < height; row += kRows) {
+                    std::memcpy(place + row, &rows, sizeof rows);
+                    rows += kRows * pitch;
                 }
+#else
+                for (std::int32_t row = 0; row < height; ++row) {
+                    place[row] = column * bytes + row * pitch;
+                }
+#endif
                 place += height;
             }
         }
