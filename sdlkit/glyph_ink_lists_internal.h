@@ -117,13 +117,17 @@ class InkLists {
                width * bytesPerPixel <= pitch;
     }
 
-    InkLists(const qkFont& font, int bytesPerPixel, int pitch)
+    // `byPlaces` picks the way ink is found, for tests of both: by the
+    // processor's place scan (when it has one) or by positions.
+    InkLists(const qkFont& font, int bytesPerPixel, int pitch,
+             bool byPlaces = ink_scan::has_place_scan())
         : font_(font),
           bytes_(bytesPerPixel),
           pitch_(pitch),
           reciprocal_(font.height > 0
                           ? (std::uint64_t{1} << 32) / static_cast<std::uint64_t>(font.height) + 1
-                          : 0) {}
+                          : 0),
+          byPlaces_(byPlaces) {}
 
     // The ink of `code`, which must have a glyph, found on its first use.
     const GlyphInk& ink_of(int code) {
@@ -185,12 +189,12 @@ class InkLists {
     // A glyph in one value keeps that value once; otherwise every pixel's.
     void find_run(GlyphInk& ink, ink_scan::InkBits& bits, std::int32_t& farthest,
                   const int* values, int firstColumn, int count) {
+        if (byPlaces_) {
 #if QKF_INK_SCAN_AVX2
-        if (placeScan_) {
             find_run_by_places(ink, bits, farthest, values, firstColumn, count);
             return;
-        }
 #endif
+        }
         if (positions_.size() < static_cast<std::size_t>(count) + ink_scan::kPositionSlack) {
             positions_.resize(static_cast<std::size_t>(count) + ink_scan::kPositionSlack);
         }
@@ -315,9 +319,7 @@ class InkLists {
     std::int32_t bytes_;
     std::int32_t pitch_;
     std::uint64_t reciprocal_;
-#if QKF_INK_SCAN_AVX2
-    bool placeScan_ = ink_scan::has_place_scan();
-#endif
+    bool byPlaces_;
     std::vector<std::uint16_t> positions_;  // the ink of the run being found
     std::unique_ptr<std::int32_t[]> places_;
     RawList<std::int32_t> offsets_;

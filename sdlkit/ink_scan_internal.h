@@ -372,6 +372,10 @@ __attribute__((target("avx512f,popcnt"))) inline FoundPlaces ink_places_avx512(
     }
     return found;
 }
+#else
+inline bool has_place_scan() {
+    return false;
+}
 #endif
 
 // Writes the index of every value among the first `count` (at most 65536) that
