@@ -1,5 +1,5 @@
 // Speed of SDL_printtextf on the demo's two texts, on the demo's 640 x 480
-// 16-bit screen (SDL's dummy video driver), against two others measured in the
+// 16-bit screen (SDL's dummy video driver), against others measured in the
 // same run:
 // - SDL_ttf's TTF_RenderText_Solid plus a blit, what a game would otherwise use,
 //   with Liberation Sans at the same em size as the qkFont and its glyph cache
@@ -534,38 +534,53 @@ void register_benchmarks() {
 }  // namespace
 
 // Against SDL_ttf the printer must be at least as fast with the demo's font and
-// within 1.5 times with a large one. Against SDL_ttf's lines rendered
-// beforehand and only blitted, and against the lower bound, the aim is 1.0 and
-// 3.0 times.
-// FIXME: neither aim is reached. What is left over the bound is finding each
-// glyph's ink among its transparent values once a call: every value of every
-// distinct glyph is read (about 100 KB a frame for the demo texts, 750 KB for
-// the 60 x 60 font, which alone takes about twice the bound's whole frame),
-// then its ink is listed as places before it is stored as the bound stores it.
-// Pinned to one processor the printer runs at 1.1 to 1.4 times the cached lines
-// and at 5 to 7.3 (demo font) and 5 to 7.9 (60 x 60) times the bound, the clock
-// read once a batch. The targets below hold those figures with room for a
-// shared machine.
-constexpr double kMaxRatioToCachedLines = 1.6;
-constexpr double kMaxRatioToLowerBoundDemo = 9.0;
-constexpr double kMaxRatioToLowerBoundLarge = 9.0;
+// within 1.5 times with a large one, and at least as fast as SDL_ttf's lines
+// rendered beforehand and only blitted. Against the lower bound the aim is 3.0.
+// FIXME: the aim against the lower bound is not reached, nor, on a processor
+// without AVX-512, the one against the cached lines. The reading floor
+// (BM_ReadDemoGlyphs) costs 0.9 to 1.1 times the bound with the demo font and
+// 1.4 to 1.7 times with the 60 x 60 font, so reading plus storing is 1.9 to 2.1
+// and 2.4 to 2.7 times the bound: 3.0 lies above that floor, but close to it
+// for the large font. What is left over the floor is turning each inked step
+// into places and the per-glyph work (the column references, the lists). Pinned
+// to one processor the printer runs at 0.70 to 0.79 times the cached lines and
+// at 4.4 to 5.5 (demo font) and 2.8 to 5.8 (60 x 60) times the bound, the clock
+// read once a batch. The bound's targets below hold those figures with room
+// for a shared machine. These figures are with AVX-512, where the printer picks
+// each step's places by its mask; a processor without it lists positions first
+// and runs at 1.1 to 1.4 times the cached lines and 5 to 7.9 times the bound,
+// so there the targets are 1.6 and 9.0.
+struct PrinterTargets {
+    double toCachedLines;
+    double toLowerBound;
+};
+
+PrinterTargets printer_targets() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx512f")) {
+        return {1.0, 7.0};
+    }
+#endif
+    return {1.6, 9.0};
+}
 
 int main(int argc, char** argv) {
     register_benchmarks();
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
+    const PrinterTargets targets = printer_targets();
     return run_ratio_benchmarks(
         static_cast<int>(arguments.size()), arguments.data(),
         {{"BM_PrintDemoTexts/demo_font/manual_time", "BM_TtfSolidDemoTexts/demo_font/manual_time",
           1.0},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_TtfSolidDemoTexts/60x60/manual_time", 1.5},
          {"BM_PrintDemoTexts/demo_font/manual_time", "BM_TtfCachedLines/demo_font/manual_time",
-          kMaxRatioToCachedLines},
+          targets.toCachedLines},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_TtfCachedLines/60x60/manual_time",
-          kMaxRatioToCachedLines},
+          targets.toCachedLines},
          {"BM_PrintDemoTexts/demo_font/manual_time", "BM_StoreDemoTextPixels/demo_font/manual_time",
-          kMaxRatioToLowerBoundDemo},
+          targets.toLowerBound},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_StoreDemoTextPixels/60x60/manual_time",
-          kMaxRatioToLowerBoundLarge}});
+          targets.toLowerBound}});
 }
