@@ -14,8 +14,9 @@
 // - The reading floor: each value of each distinct glyph the texts use, read
 //   once a frame and compared with the transparent value, with no store. The
 //   printer must find every glyph's ink anew on each call (it keeps nothing
-//   between calls), so it cannot read less than this; reading plus the lower
-//   bound's stores is what any printer under those rules costs at least.
+//   between calls), so it cannot read less than this. Reading plus the lower
+//   bound's stores, in one frame, is the floor of any printer under those
+//   rules.
 // All sides are timed by the thread's own processor clock, so other programs on
 // a shared machine cannot slow one side more than the other. Reading that clock
 // is a system call that costs 1 to 2 microseconds on a virtual machine, about
@@ -388,10 +389,11 @@ void store_pixels(const std::vector<StoredPixel>& list) {
     }
 }
 
-void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
-    const std::vector<StoredPixel> list = printed_pixels(font);
-    // The list must be exactly what the printer draws, or the ratio compares
-    // different work.
+// The pixels the printer sets for the demo texts, checked against its own
+// picture (or the ratios would compare different work); empty, with the
+// benchmark ended, when they differ.
+std::vector<StoredPixel> checked_pixels(benchmark::State& state, const qkFont& font) {
+    std::vector<StoredPixel> list = printed_pixels(font);
     qkHwnd window{};
     window.screen = screen();
     clear_screen();
@@ -401,9 +403,17 @@ void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
     store_pixels(list);
     if (list.empty() || screen_bytes() != printed) {
         state.SkipWithError("the pixel list differs from the printer's picture");
-        return;
+        return {};
     }
     state.counters["pixels"] = static_cast<double>(list.size());
+    return list;
+}
+
+void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
+    const std::vector<StoredPixel> list = checked_pixels(state, font);
+    if (list.empty()) {
+        return;
+    }
     time_batches(state, [&] {
         store_pixels(list);
         return true;
@@ -481,6 +491,16 @@ int any_ink(const int* values, int count, int transparent) {
     return static_cast<int>(differ != 0);
 }
 
+// Reads every run once; the count of runs with ink.
+int read_runs(const std::vector<ReadRun>& runs, int transparent) {
+    int inked = 0;
+    for (const ReadRun& run : runs) {
+        inked += any_ink(run.values, run.count, transparent);
+    }
+    benchmark::DoNotOptimize(inked);
+    return inked;
+}
+
 void BM_ReadDemoGlyphs(benchmark::State& state, const qkFont& font) {
     const std::vector<ReadRun> runs = glyph_runs(font);
     std::size_t values = 0;
@@ -488,13 +508,20 @@ void BM_ReadDemoGlyphs(benchmark::State& state, const qkFont& font) {
         values += static_cast<std::size_t>(run.count);
     }
     state.counters["values"] = static_cast<double>(values);
+    time_batches(state, [&] { return read_runs(runs, font.transparent) > 0; });
+}
+
+// The floor of the printer's rules: the reading, then the lower bound's stores.
+void BM_ReadAndStoreDemoTexts(benchmark::State& state, const qkFont& font) {
+    const std::vector<ReadRun> runs = glyph_runs(font);
+    const std::vector<StoredPixel> list = checked_pixels(state, font);
+    if (list.empty()) {
+        return;
+    }
     time_batches(state, [&] {
-        int inked = 0;
-        for (const ReadRun& run : runs) {
-            inked += any_ink(run.values, run.count, font.transparent);
-        }
-        benchmark::DoNotOptimize(inked);
-        return inked > 0;
+        const bool inked = read_runs(runs, font.transparent) > 0;
+        store_pixels(list);
+        return inked;
     });
 }
 
@@ -529,6 +556,12 @@ void register_benchmarks() {
     benchmark::RegisterBenchmark("BM_ReadDemoGlyphs/60x60", [](benchmark::State& state) {
         BM_ReadDemoGlyphs(state, large_font());
     })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadAndStoreDemoTexts/demo_font", [](benchmark::State& state) {
+        BM_ReadAndStoreDemoTexts(state, demo_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadAndStoreDemoTexts/60x60", [](benchmark::State& state) {
+        BM_ReadAndStoreDemoTexts(state, large_font());
+    })->UseManualTime();
 }
 
 }  // namespace
@@ -538,30 +571,32 @@ void register_benchmarks() {
 // rendered beforehand and only blitted. Against the lower bound the aim is 3.0.
 // FIXME: the aim against the lower bound is not reached, nor, on a processor
 // without AVX-512, the one against the cached lines. The reading floor
-// (BM_ReadDemoGlyphs) costs 0.9 to 1.1 times the bound with the demo font and
-// 1.4 to 1.7 times with the 60 x 60 font, so reading plus storing is 1.9 to 2.1
-// and 2.4 to 2.7 times the bound: 3.0 lies above that floor, but close to it
+// (BM_ReadDemoGlyphs) costs 0.7 to 1.1 times the bound with the demo font and
+// 1.0 to 1.7 times with the 60 x 60 font, so reading plus storing is 1.7 to 2.1
+// and 2.0 to 2.7 times the bound: 3.0 lies above that floor, but close to it
 // for the large font. What is left over the floor is turning each inked step
-// into places and the per-glyph work (the column references, the lists). Pinned
-// to one processor the printer runs at 0.70 to 0.79 times the cached lines and
-// at 4.4 to 5.5 (demo font) and 2.8 to 5.8 (60 x 60) times the bound, the clock
-// read once a batch. The bound's targets below hold those figures with room
+// into places and the per-glyph work (the column references, the lists).
+// Pinned to one processor the printer runs at 0.63 to 0.85 times the cached
+// lines, at 4.3 to 5.5 (demo font) and 2.8 to 5.9 (60 x 60) times the bound,
+// and at 2.3 to 2.7 and 1.4 to 2.4 times the floor (BM_ReadAndStoreDemoTexts),
+// the clock read once a batch. The targets below hold those figures with room
 // for a shared machine. These figures are with AVX-512, where the printer picks
 // each step's places by its mask; a processor without it lists positions first
 // and runs at 1.1 to 1.4 times the cached lines and 5 to 7.9 times the bound,
-// so there the targets are 1.6 and 9.0.
+// so there the targets are looser.
 struct PrinterTargets {
     double toCachedLines;
     double toLowerBound;
+    double toFloor;
 };
 
 PrinterTargets printer_targets() {
 #if defined(__x86_64__) || defined(__i386__)
     if (__builtin_cpu_supports("avx512f")) {
-        return {1.0, 7.0};
+        return {1.0, 7.0, 3.5};
     }
 #endif
-    return {1.6, 9.0};
+    return {1.6, 9.0, 5.0};
 }
 
 int main(int argc, char** argv) {
@@ -582,5 +617,9 @@ int main(int argc, char** argv) {
          {"BM_PrintDemoTexts/demo_font/manual_time", "BM_StoreDemoTextPixels/demo_font/manual_time",
           targets.toLowerBound},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_StoreDemoTextPixels/60x60/manual_time",
-          targets.toLowerBound}});
+          targets.toLowerBound},
+         {"BM_PrintDemoTexts/demo_font/manual_time",
+          "BM_ReadAndStoreDemoTexts/demo_font/manual_time", targets.toFloor},
+         {"BM_PrintDemoTexts/60x60/manual_time", "BM_ReadAndStoreDemoTexts/60x60/manual_time",
+          targets.toFloor}});
 }
