@@ -204,10 +204,11 @@ TEST(InkScanTest, PlacesScanPicksThePlaceOfEveryInkValueInOrder) {
     if (!ink_scan::has_place_scan()) {
         GTEST_SKIP() << "this processor has no AVX-512";
     }
-    // Runs around a step, ending exactly at their allocation and at the end of
-    // the place table (the sanitizers catch a read past either); ink sparse,
-    // dense, none, and only in the last value; in one value and in two.
-    const int counts[] = {1, 9, 15, 16, 17, 25, 500, 1025, 3600};
+    // Runs around a step and a pair of steps, ending exactly at their
+    // allocation and at the end of the place table (the sanitizers catch a read
+    // past either); ink sparse, dense, none, and only in the last value; in one
+    // value and in two.
+    const int counts[] = {1, 9, 15, 16, 17, 25, 31, 32, 33, 47, 48, 500, 1025, 3600};
     const std::int32_t shift = 6;
     for (const int count : counts) {
         std::unique_ptr<std::int32_t[]> places(new std::int32_t[static_cast<std::size_t>(count)]);
