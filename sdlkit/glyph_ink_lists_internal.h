@@ -164,6 +164,31 @@ class InkLists {
         mapper = local;
     }
 
+    // Stores the glyph's ink that lies in its first `columns` columns and
+    // first `rows` rows, the rest of the cell being past the surface's right or
+    // bottom edge. The ink is listed column after column, so the columns kept
+    // are a head of the list, found by halving; a glyph's row is narrower than
+    // the pitch, so the rows kept are the offsets below `rows` pitches.
+    template <typename Pixel, typename Mapper>
+    void store_clipped(unsigned char* origin, const GlyphInk& ink, Mapper& mapper, int columns,
+                       int rows) const {
+        const std::int32_t* offsets = offsets_.data() + ink.begin;
+        const int* values = values_.data() + ink.valueBegin;
+        const std::int32_t pitch = pitch_;
+        const std::int32_t columnBytes = columns * bytes_;
+        const std::int32_t below = rows * pitch;
+        const std::int32_t* end =
+            std::partition_point(offsets, offsets + (ink.end - ink.begin),
+                                 [&](std::int32_t offset) { return offset % pitch < columnBytes; });
+        for (const std::int32_t* at = offsets; at != end; ++at) {
+            if (*at < below) {
+                const int value = ink.oneColour ? values[0] : values[at - offsets];
+                const Pixel pixel = static_cast<Pixel>(mapper.map(value));
+                std::memcpy(origin + *at, &pixel, sizeof pixel);
+            }
+        }
+    }
+
   private:
     void find_ink(GlyphInk& ink, int* const* glyph) {
         ink.begin = offsets_.size();
