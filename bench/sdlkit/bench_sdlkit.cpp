@@ -489,16 +489,20 @@ void register_benchmarks() {
 // (BM_ReadDemoGlyphs) costs 0.7 to 1.1 times the bound with the demo font and
 // 1.0 to 1.7 times with the 60 x 60 font, so reading plus storing is 1.7 to 2.1
 // and 2.0 to 2.7 times the bound: 3.0 lies above that floor, but close to it
-// for the large font. What is left over the floor is turning each inked step
-// into places and the per-glyph work (the column references, the lists).
-// Pinned to one processor the printer runs at 0.63 to 0.85 times the cached
-// lines, at 4.3 to 5.5 (demo font) and 2.8 to 5.9 (60 x 60) times the bound,
-// and at 2.3 to 2.7 and 1.4 to 2.4 times the floor (BM_ReadAndStoreDemoTexts),
-// the clock read once a batch. The targets below hold those figures with room
-// for a shared machine. These figures are with AVX-512, where the printer picks
-// each step's places by its mask; a processor without it lists positions first
-// and runs at 1.1 to 1.4 times the cached lines and 5 to 7.9 times the bound,
-// so there the targets are looser.
+// for the large font, where the printer is now within 1.0 to 1.6 times the
+// floor. What is left over the floor is mostly the demo font's per-glyph and
+// per-letter work (the column references, the lists, the pen) and turning each
+// inked step into places.
+// Pinned to one processor the printer runs at 0.44 to 0.93 times the cached
+// lines, at 2.2 to 5.8 (demo font, usually 2.5 to 3.9) and 1.8 to 4.0 (60 x 60,
+// usually 1.9 to 3.3) times the bound, and at 1.7 to 3.1 and 1.0 to 1.6 times
+// the floor (BM_ReadAndStoreDemoTexts), the clock read once a batch; the
+// highest of each come from runs that other work on the machine disturbed. The
+// targets below hold those figures with room for a shared machine. These
+// figures are with AVX-512, where the printer picks each step's places by its
+// mask; a processor without it lists positions first and runs at 1.1 to 1.4
+// times the cached lines and 5 to 7.9 times the bound, so there the targets are
+// looser.
 struct PrinterTargets {
     double toCachedLines;
     double toLowerBound;
@@ -508,7 +512,7 @@ struct PrinterTargets {
 PrinterTargets printer_targets() {
 #if defined(__x86_64__) || defined(__i386__)
     if (__builtin_cpu_supports("avx512f")) {
-        return {1.0, 7.0, 3.5};
+        return {1.0, 6.5, 3.5};
     }
 #endif
     return {1.6, 9.0, 5.0};
