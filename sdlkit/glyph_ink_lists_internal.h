@@ -117,13 +117,17 @@ class InkLists {
                width * bytesPerPixel <= pitch;
     }
 
-    InkLists(const qkFont& font, int bytesPerPixel, int pitch)
+    // `byPlaces` picks the way ink is found, for tests of both: by the
+    // processor's place scan (when it has one) or by positions.
+    InkLists(const qkFont& font, int bytesPerPixel, int pitch,
+             bool byPlaces = ink_scan::has_place_scan())
         : font_(font),
           bytes_(bytesPerPixel),
           pitch_(pitch),
           reciprocal_(font.height > 0
                           ? (std::uint64_t{1} << 32) / static_cast<std::uint64_t>(font.height) + 1
-                          : 0) {}
+                          : 0),
+          byPlaces_(byPlaces) {}
 
     // The ink of `code`, which must have a glyph, found on its first use.
     const GlyphInk& ink_of(int code) {
@@ -160,6 +164,31 @@ class InkLists {
         mapper = local;
     }
 
+    // Stores the glyph's ink that lies in its first `columns` columns and
+    // first `rows` rows, the rest of the cell being past the surface's right or
+    // bottom edge. The ink is listed column after column, so the columns kept
+    // are a head of the list, found by halving; a glyph's row is narrower than
+    // the pitch, so the rows kept are the offsets below `rows` pitches.
+    template <typename Pixel, typename Mapper>
+    void store_clipped(unsigned char* origin, const GlyphInk& ink, Mapper& mapper, int columns,
+                       int rows) const {
+        const std::int32_t* offsets = offsets_.data() + ink.begin;
+        const int* values = values_.data() + ink.valueBegin;
+        const std::int32_t pitch = pitch_;
+        const std::int32_t columnBytes = columns * bytes_;
+        const std::int32_t below = rows * pitch;
+        const std::int32_t* end =
+            std::partition_point(offsets, offsets + (ink.end - ink.begin),
+                                 [&](std::int32_t offset) { return offset % pitch < columnBytes; });
+        for (const std::int32_t* at = offsets; at != end; ++at) {
+            if (*at < below) {
+                const int value = ink.oneColour ? values[0] : values[at - offsets];
+                const Pixel pixel = static_cast<Pixel>(mapper.map(value));
+                std::memcpy(origin + *at, &pixel, sizeof pixel);
+            }
+        }
+    }
+
   private:
     void find_ink(GlyphInk& ink, int* const* glyph) {
         ink.begin = offsets_.size();
@@ -185,6 +214,12 @@ class InkLists {
     // A glyph in one value keeps that value once; otherwise every pixel's.
     void find_run(GlyphInk& ink, ink_scan::InkBits& bits, std::int32_t& farthest,
                   const int* values, int firstColumn, int count) {
+        if (byPlaces_) {
+#if QKF_INK_SCAN_AVX2
+            find_run_by_places(ink, bits, farthest, values, firstColumn, count);
+            return;
+#endif
+        }
         if (positions_.size() < static_cast<std::size_t>(count) + ink_scan::kPositionSlack) {
             positions_.resize(static_cast<std::size_t>(count) + ink_scan::kPositionSlack);
         }
@@ -208,9 +243,46 @@ class InkLists {
         offsets_.grow_by(static_cast<std::size_t>(found));
         farthest = far;
         ink.advance = firstColumn + column_of(positions[found - 1]);
+        keep_values(ink, bits, inkBefore, found, [&](int* inkValues) {
+            for (int n = 0; n < found; ++n) {
+                inkValues[n] = values[positions[n]];
+            }
+        });
+    }
+
+#if QKF_INK_SCAN_AVX2
+    // find_run where the processor picks a step's places by its mask.
+    void find_run_by_places(GlyphInk& ink, ink_scan::InkBits& bits, std::int32_t& farthest,
+                            const int* values, int firstColumn, int count) {
+        const std::size_t inkBefore = offsets_.size() - ink.begin;
+        std::int32_t* offsets =
+            offsets_.reserve_more(static_cast<std::size_t>(count) + ink_scan::kPlaceSlack);
+        const ink_scan::FoundPlaces found =
+            ink_scan::ink_places_avx512(values, count, font_.transparent, places_of_positions(),
+                                        firstColumn * bytes_, offsets, &bits);
+        if (found.count == 0) {
+            return;
+        }
+        offsets_.grow_by(static_cast<std::size_t>(found.count));
+        farthest = found.farthest > farthest ? found.farthest : farthest;
+        ink.advance = firstColumn + column_of(static_cast<std::uint32_t>(found.lastPosition));
+        const int transparent = font_.transparent;
+        keep_values(ink, bits, inkBefore, found.count, [&](int* inkValues) {
+            glyph_walk::scan_run(values, count, transparent,
+                                 [&](std::int64_t k) { *inkValues++ = values[k]; });
+        });
+    }
+#endif
+
+    // Keeps the values of a run's `found` ink: once for a glyph in one value so
+    // far, else one a pixel, which `write` gives in order.
+    template <typename Write>
+    void keep_values(GlyphInk& ink, const ink_scan::InkBits& bits, std::size_t inkBefore, int found,
+                     Write write) {
         if (bits.one_value()) {
             if (values_.size() == ink.valueBegin) {
-                *values_.reserve_more(1) = values[positions[0]];
+                // Every ink value so far is the same, so their OR is it.
+                *values_.reserve_more(1) = static_cast<int>(bits.any);
                 values_.grow_by(1);
             }
             return;
@@ -223,10 +295,7 @@ class InkLists {
             values_.grow_by(inkBefore);
         }
         ink.oneColour = false;
-        int* inkValues = values_.reserve_more(static_cast<std::size_t>(found));
-        for (int n = 0; n < found; ++n) {
-            inkValues[n] = values[positions[n]];
-        }
+        write(values_.reserve_more(static_cast<std::size_t>(found)));
         values_.grow_by(static_cast<std::size_t>(found));
     }
 
@@ -237,12 +306,27 @@ class InkLists {
         if (!places_) {
             const std::int32_t width = font_.width;
             const std::int32_t height = font_.height;
-            places_.reset(new std::int32_t[static_cast<std::size_t>(width) * height]);
+            const std::int32_t bytes = bytes_;
+            const std::int32_t pitch = pitch_;
+            // Written four rows at a time: a column's last four may run into
+            // the next column, which overwrites them, and past the last column
+            // into the slack.
+            constexpr int kRows = 4;
+            places_.reset(new std::int32_t[static_cast<std::size_t>(width) * height + kRows]);
             std::int32_t* place = places_.get();
             for (std::int32_t column = 0; column < width; ++column) {
-                for (std::int32_t row = 0; row < height; ++row) {
-                    place[row] = column * bytes_ + row * pitch_;
+#if QKF_INK_SCAN_VECTOR
+                ink_scan::Lanes rows = {0, pitch, 2 * pitch, 3 * pitch};
+                rows += column * bytes;
+                for (std::int32_t row = 0; row < height; row += kRows) {
+                    std::memcpy(place + row, &rows, sizeof rows);
+                    rows += kRows * pitch;
                 }
+#else
+                for (std::int32_t row = 0; row < height; ++row) {
+                    place[row] = column * bytes + row * pitch;
+                }
+#endif
                 place += height;
             }
         }
@@ -260,6 +344,7 @@ class InkLists {
     std::int32_t bytes_;
     std::int32_t pitch_;
     std::uint64_t reciprocal_;
+    bool byPlaces_;
     std::vector<std::uint16_t> positions_;  // the ink of the run being found
     std::unique_ptr<std::int32_t[]> places_;
     RawList<std::int32_t> offsets_;

@@ -308,6 +308,114 @@ inline std::uint64_t block_masks(const int* values, int count, int transparent,
 #endif
 }
 
+#if QKF_INK_SCAN_AVX2
+// What ink_places found in a run: how many ink values, the position of the last
+// (-1 when none) and the largest place written (-1 when none).
+struct FoundPlaces {
+    int count;
+    int lastPosition;
+    std::int32_t farthest;
+};
+
+// Room ink_places needs beyond the run's length: it writes a whole step at a time.
+constexpr int kPlaceSlack = kStep;
+
+// Whether this processor runs ink_places_avx512.
+inline bool has_place_scan() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("popcnt");
+}
+
+// The running state of ink_places_avx512.
+struct PlaceFold {
+    __m512i any;
+    __m512i all;
+    __m512i farthest;
+    std::int32_t* cursor;
+};
+
+// Folds one step's ink into `fold` and writes its places; a step without ink
+// writes a step of slack and moves nothing.
+__attribute__((target("avx512f,popcnt"))) inline void fold_places(PlaceFold& fold, __mmask16 ink,
+                                                                  __m512i lanes,
+                                                                  const std::int32_t* places,
+                                                                  __m512i moved) {
+    fold.any = _mm512_mask_or_epi32(fold.any, ink, fold.any, lanes);
+    fold.all = _mm512_mask_and_epi32(fold.all, ink, fold.all, lanes);
+    const __m512i placed = _mm512_add_epi32(_mm512_maskz_loadu_epi32(ink, places), moved);
+    fold.farthest = _mm512_mask_max_epi32(fold.farthest, ink, fold.farthest, placed);
+    _mm512_storeu_si512(fold.cursor, _mm512_maskz_compress_epi32(ink, placed));
+    fold.cursor += _mm_popcnt_u32(ink);
+}
+
+// Writes places[k] + shift for every k below `count` (at most 65536) whose value
+// differs from transparent, in order, and folds the ink values into `bits`: the
+// mask of a step picks the step's places straight out of the table, so no list
+// of positions is written and read back. Nothing past `count` values or places
+// is read; `out` needs room for count + kPlaceSlack entries.
+__attribute__((target("avx512f,popcnt"))) inline FoundPlaces ink_places_avx512(
+    const int* values, int count, int transparent, const std::int32_t* places, std::int32_t shift,
+    std::int32_t* out, InkBits* bits) {
+    const __m512i key = _mm512_set1_epi32(transparent);
+    const __m512i moved = _mm512_set1_epi32(shift);
+    PlaceFold fold{_mm512_setzero_si512(), _mm512_set1_epi32(-1), _mm512_set1_epi32(-1), out};
+    // The last step with ink and its mask: the last position is worked out
+    // once, at the end.
+    int lastAt = 0;
+    std::uint32_t lastInk = 0;
+    // Two steps a turn, skipped together when neither has ink: glyphs have
+    // long transparent stretches, and a jump a pair of steps is foreseen
+    // better than one a step. Within a pair both steps are folded, an empty
+    // one moving nothing.
+    int at = 0;
+    for (; count - at >= 2 * kStep; at += 2 * kStep) {
+        const __m512i first = _mm512_loadu_si512(values + at);
+        const __m512i second = _mm512_loadu_si512(values + at + kStep);
+        const __mmask16 firstInk = _mm512_cmpneq_epi32_mask(first, key);
+        const __mmask16 secondInk = _mm512_cmpneq_epi32_mask(second, key);
+        if ((firstInk | secondInk) == 0) {
+            continue;
+        }
+        fold_places(fold, firstInk, first, places + at, moved);
+        fold_places(fold, secondInk, second, places + at + kStep, moved);
+        lastAt = secondInk != 0 ? at + kStep : at;
+        lastInk = secondInk != 0 ? secondInk : firstInk;
+    }
+    // The rest, fewer than two steps, loaded under a mask so that nothing past
+    // the run or the table is read.
+    for (; at < count; at += kStep) {
+        const auto room =
+            static_cast<__mmask16>(count - at >= kStep ? 0xFFFFu : (1u << (count - at)) - 1u);
+        const __m512i lanes = _mm512_maskz_loadu_epi32(room, values + at);
+        const __mmask16 ink = _mm512_mask_cmpneq_epi32_mask(room, lanes, key);
+        if (ink != 0) {
+            fold_places(fold, ink, lanes, places + at, moved);
+            lastAt = at;
+            lastInk = ink;
+        }
+    }
+    // Folded through memory: GCC's own reduction intrinsics warn of an
+    // uninitialised variable inside them.
+    std::uint32_t anyLanes[kStep];
+    std::uint32_t allLanes[kStep];
+    std::int32_t farLanes[kStep];
+    _mm512_storeu_si512(anyLanes, fold.any);
+    _mm512_storeu_si512(allLanes, fold.all);
+    _mm512_storeu_si512(farLanes, fold.farthest);
+    FoundPlaces found{static_cast<int>(fold.cursor - out),
+                      lastInk != 0 ? lastAt + 31 - __builtin_clz(lastInk) : -1, -1};
+    for (int lane = 0; lane < kStep; ++lane) {
+        bits->any |= anyLanes[lane];
+        bits->all &= allLanes[lane];
+        found.farthest = farLanes[lane] > found.farthest ? farLanes[lane] : found.farthest;
+    }
+    return found;
+}
+#else
+inline bool has_place_scan() {
+    return false;
+}
+#endif
+
 // Writes the index of every value among the first `count` (at most 65536) that
 // differs from transparent, in order, returns how many there are, and folds
 // their values into `bits` when it is given. Within a step with ink, eight

@@ -2,6 +2,7 @@
 // transparent value is mapped to the screen's format and written to the screen.
 #include "printtext.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,8 +30,9 @@ qkf_internal::GlyphInk draw_glyph(SDL_Surface* screen, PixelMapper& mapper, cons
 }
 
 // The direct path, for surfaces that need no lock: nobody can see the order of
-// the stores there, only the picture. A glyph wholly inside the surface is
-// stored from its ink list; one wholly outside only moves the pen.
+// the stores there, only the picture. A glyph whose top-left pixel lies on the
+// surface is stored from its ink list, cut at the right and bottom edges; one
+// wholly outside only moves the pen.
 class DirectTarget {
   public:
     static bool suits(const SDL_Surface* screen, int width, int height) {
@@ -46,30 +48,29 @@ class DirectTarget {
           height_(font.height),
           lists_(font, screen->format->BytesPerPixel, screen->pitch) {}
 
-    bool holds(int x, int y) const {
-        return x >= 0 && y >= 0 && x <= screen_->w - width_ && y <= screen_->h - height_;
-    }
-    bool misses(int x, int y) const {
-        return x >= screen_->w || y >= screen_->h || x <= -width_ || y <= -height_;
-    }
+    // Whether draw takes a glyph at (x, y): none of it lies left of or above
+    // the surface, or all of it lies outside.
+    bool takes(int x, int y) const { return (x >= 0 && y >= 0) || misses(x, y); }
 
-    // Draws a glyph that lies wholly inside the surface, or wholly outside it,
-    // and gives what it left for the pen, as the per-pixel path would.
+    // Draws a glyph that `takes` accepts, and gives what it left for the pen, as
+    // the per-pixel path would.
     qkf_internal::GlyphInk draw(PixelMapper& mapper, int code, int penX, int penY) {
         const glyph_ink::GlyphInk& ink = lists_.ink_of(code);
         if (!misses(penX, penY)) {
             Uint8* origin = static_cast<Uint8*>(screen_->pixels) +
                             static_cast<std::ptrdiff_t>(penY) * screen_->pitch +
                             static_cast<std::ptrdiff_t>(penX) * screen_->format->BytesPerPixel;
+            const int columns = std::min(width_, screen_->w - penX);
+            const int rows = std::min(height_, screen_->h - penY);
             switch (screen_->format->BytesPerPixel) {
                 case 1:
-                    lists_.store<Uint8>(origin, ink, mapper);
+                    store<Uint8>(origin, ink, mapper, columns, rows);
                     break;
                 case 2:
-                    lists_.store<Uint16>(origin, ink, mapper);
+                    store<Uint16>(origin, ink, mapper, columns, rows);
                     break;
                 default:
-                    lists_.store<Uint32>(origin, ink, mapper);
+                    store<Uint32>(origin, ink, mapper, columns, rows);
                     break;
             }
         }
@@ -77,6 +78,20 @@ class DirectTarget {
     }
 
   private:
+    bool misses(int x, int y) const {
+        return x >= screen_->w || y >= screen_->h || x <= -width_ || y <= -height_;
+    }
+
+    template <typename Pixel>
+    void store(Uint8* origin, const glyph_ink::GlyphInk& ink, PixelMapper& mapper, int columns,
+               int rows) {
+        if (columns == width_ && rows == height_) {
+            lists_.store<Pixel>(origin, ink, mapper);
+        } else {
+            lists_.store_clipped<Pixel>(origin, ink, mapper, columns, rows);
+        }
+    }
+
     SDL_Surface* screen_;
     int width_;
     int height_;
@@ -88,9 +103,9 @@ void print_text(const qkFont& font, const qkfLayout* layout, SDL_Surface* screen
     qkf_internal::TextPen pen(layout, x, y);
     PixelMapper mapper(screen->format);
     // Without locks no one sees the order of the stores, only the picture, so
-    // glyphs wholly inside such a surface are stored directly; every other
-    // glyph, and every glyph of a surface that must be locked, goes through
-    // setPixel pixel by pixel in the rules' order.
+    // glyphs of such a surface are stored directly unless they cross its left
+    // or top edge; those, and every glyph of a surface that must be locked, go
+    // through setPixel pixel by pixel in the rules' order.
     const bool direct = DirectTarget::suits(screen, font.width, font.height);
     DirectTarget target(screen, font);
     const char* lastNewline = std::strrchr(text, '\n');
@@ -103,7 +118,7 @@ void print_text(const qkFont& font, const qkfLayout* layout, SDL_Surface* screen
         if (!pen.place(code, qkf_internal::has_glyph(font, code))) {
             continue;
         }
-        if (direct && (target.holds(pen.x(), pen.y()) || target.misses(pen.x(), pen.y()))) {
+        if (direct && target.takes(pen.x(), pen.y())) {
             pen.drew(target.draw(mapper, code, pen.x(), pen.y()));
         } else {
             pen.drew(draw_glyph(screen, mapper, font, code, pen.x(), pen.y()));

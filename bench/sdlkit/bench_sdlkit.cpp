@@ -1,5 +1,5 @@
 // Speed of SDL_printtextf on the demo's two texts, on the demo's 640 x 480
-// 16-bit screen (SDL's dummy video driver), against two others measured in the
+// 16-bit screen (SDL's dummy video driver), against others measured in the
 // same run:
 // - SDL_ttf's TTF_RenderText_Solid plus a blit, what a game would otherwise use,
 //   with Liberation Sans at the same em size as the qkFont and its glyph cache
@@ -11,6 +11,12 @@
 //   order, from a list made before timing. It leaves out everything a printer
 //   has to do (formatting, layout, finding the ink, colour mapping, the lock
 //   test and depth dispatch of setPixel), so no printer can beat it.
+// - The reading floor: each value of each distinct glyph the texts use, read
+//   once a frame and compared with the transparent value, with no store. The
+//   printer must find every glyph's ink anew on each call (it keeps nothing
+//   between calls), so it cannot read less than this. Reading plus the lower
+//   bound's stores, in one frame, is the floor of any printer under those
+//   rules.
 // All sides are timed by the thread's own processor clock, so other programs on
 // a shared machine cannot slow one side more than the other. Reading that clock
 // is a system call that costs 1 to 2 microseconds on a virtual machine, about
@@ -20,6 +26,7 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +37,7 @@
 
 #include "font_engine.h"
 #include "printtext.h"
+#include "glyph_reading.h"
 #include "ratio_main.h"
 
 namespace {
@@ -377,10 +385,11 @@ void store_pixels(const std::vector<StoredPixel>& list) {
     }
 }
 
-void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
-    const std::vector<StoredPixel> list = printed_pixels(font);
-    // The list must be exactly what the printer draws, or the ratio compares
-    // different work.
+// The pixels the printer sets for the demo texts, checked against its own
+// picture (or the ratios would compare different work); empty, with the
+// benchmark ended, when they differ.
+std::vector<StoredPixel> checked_pixels(benchmark::State& state, const qkFont& font) {
+    std::vector<StoredPixel> list = printed_pixels(font);
     qkHwnd window{};
     window.screen = screen();
     clear_screen();
@@ -390,12 +399,44 @@ void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
     store_pixels(list);
     if (list.empty() || screen_bytes() != printed) {
         state.SkipWithError("the pixel list differs from the printer's picture");
-        return;
+        return {};
     }
     state.counters["pixels"] = static_cast<double>(list.size());
+    return list;
+}
+
+void BM_StoreDemoTextPixels(benchmark::State& state, const qkFont& font) {
+    const std::vector<StoredPixel> list = checked_pixels(state, font);
+    if (list.empty()) {
+        return;
+    }
     time_batches(state, [&] {
         store_pixels(list);
         return true;
+    });
+}
+
+void BM_ReadDemoGlyphs(benchmark::State& state, const qkFont& font) {
+    const std::vector<ReadRun> runs = glyph_runs(font, {kFirstText, second_text()});
+    std::size_t values = 0;
+    for (const ReadRun& run : runs) {
+        values += static_cast<std::size_t>(run.count);
+    }
+    state.counters["values"] = static_cast<double>(values);
+    time_batches(state, [&] { return read_runs(runs, font.transparent) > 0; });
+}
+
+// The floor of the printer's rules: the reading, then the lower bound's stores.
+void BM_ReadAndStoreDemoTexts(benchmark::State& state, const qkFont& font) {
+    const std::vector<ReadRun> runs = glyph_runs(font, {kFirstText, second_text()});
+    const std::vector<StoredPixel> list = checked_pixels(state, font);
+    if (list.empty()) {
+        return;
+    }
+    time_batches(state, [&] {
+        const bool inked = read_runs(runs, font.transparent) > 0;
+        store_pixels(list);
+        return inked;
     });
 }
 
@@ -424,43 +465,80 @@ void register_benchmarks() {
     benchmark::RegisterBenchmark("BM_StoreDemoTextPixels/60x60", [](benchmark::State& state) {
         BM_StoreDemoTextPixels(state, large_font());
     })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadDemoGlyphs/demo_font", [](benchmark::State& state) {
+        BM_ReadDemoGlyphs(state, demo_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadDemoGlyphs/60x60", [](benchmark::State& state) {
+        BM_ReadDemoGlyphs(state, large_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadAndStoreDemoTexts/demo_font", [](benchmark::State& state) {
+        BM_ReadAndStoreDemoTexts(state, demo_font());
+    })->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadAndStoreDemoTexts/60x60", [](benchmark::State& state) {
+        BM_ReadAndStoreDemoTexts(state, large_font());
+    })->UseManualTime();
 }
 
 }  // namespace
 
 // Against SDL_ttf the printer must be at least as fast with the demo's font and
-// within 1.5 times with a large one. Against SDL_ttf's lines rendered
-// beforehand and only blitted, and against the lower bound, the aim is 1.0 and
-// 3.0 times.
-// FIXME: neither aim is reached. What is left over the bound is finding each
-// glyph's ink among its transparent values once a call: every value of every
-// distinct glyph is read (about 100 KB a frame for the demo texts, 750 KB for
-// the 60 x 60 font, which alone takes about twice the bound's whole frame),
-// then its ink is listed as places before it is stored as the bound stores it.
-// Pinned to one processor the printer runs at 1.1 to 1.4 times the cached lines
-// and at 5 to 7.3 (demo font) and 5 to 7.9 (60 x 60) times the bound, the clock
-// read once a batch. The targets below hold those figures with room for a
-// shared machine.
-constexpr double kMaxRatioToCachedLines = 1.6;
-constexpr double kMaxRatioToLowerBoundDemo = 9.0;
-constexpr double kMaxRatioToLowerBoundLarge = 9.0;
+// within 1.5 times with a large one, and at least as fast as SDL_ttf's lines
+// rendered beforehand and only blitted. Against the lower bound the aim is 3.0.
+// FIXME: the aim against the lower bound is not reached, nor, on a processor
+// without AVX-512, the one against the cached lines. The reading floor
+// (BM_ReadDemoGlyphs) costs 0.7 to 1.1 times the bound with the demo font and
+// 1.0 to 1.7 times with the 60 x 60 font, so reading plus storing is 1.7 to 2.1
+// and 2.0 to 2.7 times the bound: 3.0 lies above that floor, but close to it
+// for the large font, where the printer is now within 1.0 to 1.6 times the
+// floor. What is left over the floor is mostly the demo font's per-glyph and
+// per-letter work (the column references, the lists, the pen) and turning each
+// inked step into places.
+// Pinned to one processor the printer runs at 0.44 to 0.93 times the cached
+// lines, at 2.2 to 5.8 (demo font, usually 2.5 to 3.9) and 1.8 to 4.0 (60 x 60,
+// usually 1.9 to 3.3) times the bound, and at 1.7 to 3.1 and 1.0 to 1.6 times
+// the floor (BM_ReadAndStoreDemoTexts), the clock read once a batch; the
+// highest of each come from runs that other work on the machine disturbed. The
+// targets below hold those figures with room for a shared machine. These
+// figures are with AVX-512, where the printer picks each step's places by its
+// mask; a processor without it lists positions first and runs at 1.1 to 1.4
+// times the cached lines and 5 to 7.9 times the bound, so there the targets are
+// looser.
+struct PrinterTargets {
+    double toCachedLines;
+    double toLowerBound;
+    double toFloor;
+};
+
+PrinterTargets printer_targets() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx512f")) {
+        return {1.0, 6.5, 3.5};
+    }
+#endif
+    return {1.6, 9.0, 5.0};
+}
 
 int main(int argc, char** argv) {
     register_benchmarks();
     std::vector<char*> arguments(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave);
+    const PrinterTargets targets = printer_targets();
     return run_ratio_benchmarks(
         static_cast<int>(arguments.size()), arguments.data(),
         {{"BM_PrintDemoTexts/demo_font/manual_time", "BM_TtfSolidDemoTexts/demo_font/manual_time",
           1.0},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_TtfSolidDemoTexts/60x60/manual_time", 1.5},
          {"BM_PrintDemoTexts/demo_font/manual_time", "BM_TtfCachedLines/demo_font/manual_time",
-          kMaxRatioToCachedLines},
+          targets.toCachedLines},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_TtfCachedLines/60x60/manual_time",
-          kMaxRatioToCachedLines},
+          targets.toCachedLines},
          {"BM_PrintDemoTexts/demo_font/manual_time", "BM_StoreDemoTextPixels/demo_font/manual_time",
-          kMaxRatioToLowerBoundDemo},
+          targets.toLowerBound},
          {"BM_PrintDemoTexts/60x60/manual_time", "BM_StoreDemoTextPixels/60x60/manual_time",
-          kMaxRatioToLowerBoundLarge}});
+          targets.toLowerBound},
+         {"BM_PrintDemoTexts/demo_font/manual_time",
+          "BM_ReadAndStoreDemoTexts/demo_font/manual_time", targets.toFloor},
+         {"BM_PrintDemoTexts/60x60/manual_time", "BM_ReadAndStoreDemoTexts/60x60/manual_time",
+          targets.toFloor}});
 }

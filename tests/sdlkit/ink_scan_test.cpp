@@ -199,6 +199,62 @@ TEST(InkScanTest, EveryBlockScanGivesTheMasksAndTellsOneValue) {
     }
 }
 
+#if QKF_INK_SCAN_AVX2
+TEST(InkScanTest, PlacesScanPicksThePlaceOfEveryInkValueInOrder) {
+    if (!ink_scan::has_place_scan()) {
+        GTEST_SKIP() << "this processor has no AVX-512";
+    }
+    // Runs around a step and a pair of steps, ending exactly at their
+    // allocation and at the end of the place table (the sanitizers catch a read
+    // past either); ink sparse, dense, none, and only in the last value; in one
+    // value and in two.
+    const int counts[] = {1, 9, 15, 16, 17, 25, 31, 32, 33, 47, 48, 500, 1025, 3600};
+    const std::int32_t shift = 6;
+    for (const int count : counts) {
+        std::unique_ptr<std::int32_t[]> places(new std::int32_t[static_cast<std::size_t>(count)]);
+        for (int k = 0; k < count; ++k) {
+            places[static_cast<std::size_t>(k)] = (k % 7) * 1280 + (k / 7) * 2;
+        }
+        for (int pattern = 0; pattern < 5; ++pattern) {
+            std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(count)]);
+            std::vector<std::int32_t> expected;
+            int last = -1;
+            std::int32_t farthest = -1;
+            bool oneValue = true;
+            for (int k = 0; k < count; ++k) {
+                const bool ink = pattern == 0   ? (k * 7919) % 13 == 0
+                                 : pattern == 1 ? k % 5 != 2
+                                 : pattern == 2 ? false
+                                 : pattern == 3 ? k == count - 1
+                                                : (k * 37) % 11 < 4;
+                const int value = pattern == 4 && k % 3 == 0 ? 0x7F0000 | INT_MIN : 0x7F0000;
+                run[static_cast<std::size_t>(k)] = ink ? value : 7;
+                if (ink) {
+                    const std::int32_t place = places[static_cast<std::size_t>(k)] + shift;
+                    expected.push_back(place);
+                    oneValue =
+                        oneValue && (last < 0 || run[static_cast<std::size_t>(last)] == value);
+                    last = k;
+                    farthest = std::max(farthest, place);
+                }
+            }
+            std::vector<std::int32_t> out(static_cast<std::size_t>(count) + ink_scan::kPlaceSlack);
+            ink_scan::InkBits bits;
+            const ink_scan::FoundPlaces found = ink_scan::ink_places_avx512(
+                run.get(), count, 7, places.get(), shift, out.data(), &bits);
+            out.resize(static_cast<std::size_t>(found.count));
+            SCOPED_TRACE(::testing::Message() << count << " values, pattern " << pattern);
+            EXPECT_EQ(out, expected);
+            EXPECT_EQ(found.lastPosition, last);
+            EXPECT_EQ(found.farthest, farthest);
+            if (!expected.empty()) {
+                EXPECT_EQ(bits.one_value(), oneValue);
+            }
+        }
+    }
+}
+#endif
+
 TEST(InkScanTest, LowestBit) {
     for (int bit = 0; bit < 32; ++bit) {
         EXPECT_EQ(ink_scan::lowest_bit(1u << bit), bit);

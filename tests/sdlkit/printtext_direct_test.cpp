@@ -1,8 +1,9 @@
-// The printer stores the pixels of glyphs that lie wholly inside a surface that
-// needs no lock straight into its memory, for 8-, 16- and 32-bit surfaces; other
-// depths and glyphs across an edge go through setPixel. Each case compares the
-// surface's whole memory, row padding included, with the rules written out one
-// pixel at a time through setPixel, so a stray byte anywhere fails it.
+// On a surface that needs no lock the printer stores glyph pixels straight into
+// its memory, for 8-, 16- and 32-bit surfaces, cutting glyphs at the right and
+// bottom edges; other depths and glyphs across the left or top edge go through
+// setPixel. Each case compares the surface's whole memory, row padding
+// included, with the rules written out one pixel at a time through setPixel, so
+// a stray byte anywhere fails it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -55,6 +56,10 @@ const PrintCall kCalls[] = {
     {50, -5, "mn\nnm"},
     {-30, -30, "kk\nkkk\nkkkk\nkkkkk\nkkkkkk"},
     {20, 12, "cabcabcabcabcabc"},  // the last line runs out on the right
+    // Across the right edge, the bottom one and both, in one value ('m') and
+    // in two with rearranged columns ('q').
+    {50, 26, "mq\nqm"},
+    {57, 2, "q\nm"},
 };
 
 TEST(PrintTextDirectTest, EverySurfaceFormatGetsTheRulesPicture) {
